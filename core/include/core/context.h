@@ -1,0 +1,111 @@
+#pragma once
+// What the host tells the library about the process it runs in: process kind, edition, test mode,
+// application options, feature flags, and each thread's session. The host (a test, or the tool from flags
+// and environment variables) sets these; the library only reads them.
+
+#include "core/text.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+enum class ProcessKind : int {
+    Desktop = 0,
+    DataPrep = 1,
+    Render = 2,
+    Portal = 3,
+    BackgroundJob = 4,
+    Proxy = 5,
+    Gateway = 6,
+    ExternalProtocolServer = 7,
+};
+
+enum class ProductEdition : int { Desktop = 0, Server = 1, Cloud = 2, Reader = 3 };
+enum class BuildType : int { Release = 0, Debug = 1 };
+
+// Process-wide application context. Readers and writers may be on any thread.
+class AppConfig {
+public:
+    static ProcessKind GetProcessKind();
+    static void SetProcessKind(ProcessKind kind);
+    static bool IsServerProcess(); // any kind but desktop and data preparation
+    static ProductEdition GetEdition();
+    static void SetEdition(ProductEdition edition);
+    static bool IsTestMode();
+    static void SetTestMode(bool on);
+    static BuildType GetBuildType();
+    static void SetBuildType(BuildType type);
+
+    // Reads VELCONNECT_PROCESS_KIND (desktop, dataprep, render, portal, backgroundjob, proxy, gateway,
+    // external-protocol-server), VELCONNECT_EDITION, VELCONNECT_TEST_MODE (0/1), VELCONNECT_FEATURE_FLAGS
+    // ("0x0356242C=1,0xA76CC2CA=0") and VELCONNECT_APP_OPTIONS ("name=value;name=value").
+    // Unknown values are reported in `errors` and otherwise ignored.
+    static void LoadFromEnvironment(std::vector<TString>* errors = nullptr);
+    static bool ParseProcessKind(const TString& text, ProcessKind& kind);
+    static TString ProcessKindName(ProcessKind kind);
+};
+
+// Named application options (text values); absent options read as empty.
+class ApplicationOptions {
+public:
+    static TString Get(const TString& name);
+    static bool GetBool(const TString& name, bool defaultValue = false);
+    static void Set(const TString& name, const TString& value);
+    static void Clear();
+};
+
+// Feature switches by 32-bit id; unknown ids are off unless given a default.
+class FeatureFlags {
+public:
+    static bool IsOn(uint32_t id);
+    static void Set(uint32_t id, bool on);
+    static void SetDefault(uint32_t id, bool on); // used unless Set was called
+    static void Reset();                          // forget every Set
+    // Parses "0x0356242C=1,0xA76CC2CA=off"; returns false (and sets nothing) on a malformed list.
+    static bool SetFromText(const TString& list);
+};
+
+class IProtocolPool;
+
+// A host session: the language a user sees, named values, resource limits and its protocol pool.
+struct SessionContext {
+    TString sessionId;
+    TString locale; // e.g. "de_DE"
+    std::map<TString, TString> values;
+    std::map<TString, int64_t> resourceLimits;
+    std::shared_ptr<IProtocolPool> protocolPool;
+
+    // The calling thread's session, or null.
+    static std::shared_ptr<SessionContext> Current();
+};
+
+// The calling thread's context.
+namespace CoreThreadContext {
+bool HasSessionId();
+// A named value of the thread's session; "locale" gives the session's locale.
+TString GetValue(const TString& name);
+} // namespace CoreThreadContext
+
+// Makes a session the calling thread's for its lifetime (and restores the previous one).
+class SessionScope {
+public:
+    explicit SessionScope(std::shared_ptr<SessionContext> session);
+    ~SessionScope();
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+private:
+    std::shared_ptr<SessionContext> m_previous;
+};
+
+namespace LanguageUtils {
+TString GetDefaultLanguage();  // "en"
+TString GetDefaultISOString(); // "en_US"
+// "de-AT" or "de_at" -> "de_AT"; a bare language stays a bare language.
+TString ToISOCode(const TString& locale);
+// The supported locale nearest to `locale`: itself, else the same language's main locale (de_AT ->
+// de_DE, pt_PT -> pt_BR, zh_HK -> zh_TW), else the default.
+TString GetClosestSupportedLanguageCode(const TString& locale);
+const std::vector<TString>& SupportedLocales();
+} // namespace LanguageUtils

@@ -1,0 +1,102 @@
+#pragma once
+// Intrusive reference counting. Counts are atomic; AddReference refuses to pass the largest signed 32-bit
+// count (std::overflow_error "RefCounted::AddReference") instead of wrapping and freeing early.
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+class IRefCounted {
+public:
+    virtual void AddReference() const = 0;
+    virtual void RemoveReference() const = 0;
+
+protected:
+    virtual ~IRefCounted() = default;
+};
+
+namespace RefCountDetail {
+inline void Increment(std::atomic<int32_t>& count) {
+    int32_t current = count.load(std::memory_order_relaxed);
+    do {
+        if (current == std::numeric_limits<int32_t>::max())
+            throw std::overflow_error("RefCounted::AddReference");
+    } while (!count.compare_exchange_weak(current, current + 1, std::memory_order_relaxed));
+}
+// True when the count reached zero.
+inline bool Decrement(std::atomic<int32_t>& count) { return count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+} // namespace RefCountDetail
+
+// Implements IRefCounted (or an interface derived from it) for a concrete class; freed at zero.
+template <class I> class RefCounted : public I {
+public:
+    void AddReference() const override { RefCountDetail::Increment(m_refCount); }
+    void RemoveReference() const override {
+        if (RefCountDetail::Decrement(m_refCount))
+            delete this;
+    }
+    int32_t GetReferenceCount() const { return m_refCount.load(); }
+
+protected:
+    template <class... A> explicit RefCounted(A&&... a) : I(std::forward<A>(a)...) {}
+    ~RefCounted() override = default;
+    // Tests use this to reach the limit without two billion calls.
+    void SetReferenceCountForTest(int32_t n) const { m_refCount.store(n); }
+
+private:
+    mutable std::atomic<int32_t> m_refCount{0};
+};
+
+// A plain counted object for classes without an interface.
+class RefCntObject {
+public:
+    void AddReference() const { RefCountDetail::Increment(m_refCount); }
+    void RemoveReference() const {
+        if (RefCountDetail::Decrement(m_refCount))
+            delete this;
+    }
+    int32_t GetReferenceCount() const { return m_refCount.load(); }
+
+protected:
+    RefCntObject() = default;
+    RefCntObject(const RefCntObject&) : m_refCount(0) {}
+    RefCntObject& operator=(const RefCntObject&) { return *this; }
+    virtual ~RefCntObject() = default;
+
+private:
+    mutable std::atomic<int32_t> m_refCount{0};
+};
+
+// Counted pointer over anything with AddReference/RemoveReference.
+template <class T> class RefCntPtr {
+public:
+    RefCntPtr() = default;
+    RefCntPtr(std::nullptr_t) {}
+    RefCntPtr(T* p) : m_p(p) {
+        if (m_p)
+            m_p->AddReference();
+    }
+    RefCntPtr(const RefCntPtr& o) : RefCntPtr(o.m_p) {}
+    RefCntPtr(RefCntPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
+    template <class U> RefCntPtr(const RefCntPtr<U>& o) : RefCntPtr(o.get()) {}
+    ~RefCntPtr() { reset(); }
+    RefCntPtr& operator=(RefCntPtr o) noexcept {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
+    void reset() {
+        if (T* p = std::exchange(m_p, nullptr))
+            p->RemoveReference();
+    }
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    bool operator==(const RefCntPtr& o) const { return m_p == o.m_p; }
+    bool operator!=(const RefCntPtr& o) const { return m_p != o.m_p; }
+
+private:
+    T* m_p = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Locks and one-time initialisation of process-wide objects.
+
+#include <boost/any.hpp>
+
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+
+class TRecursiveMutex {
+public:
+    void Lock() { m_mutex.lock(); }
+    void Unlock() { m_mutex.unlock(); }
+    // For std::lock_guard and friends.
+    void lock() { m_mutex.lock(); }
+    void unlock() { m_mutex.unlock(); }
+    bool try_lock() { return m_mutex.try_lock(); }
+
+private:
+    std::recursive_mutex m_mutex;
+};
+
+class AutoSynchronize {
+public:
+    explicit AutoSynchronize(TRecursiveMutex& m) : m_mutex(m) { m_mutex.Lock(); }
+    ~AutoSynchronize() { m_mutex.Unlock(); }
+    AutoSynchronize(const AutoSynchronize&) = delete;
+    AutoSynchronize& operator=(const AutoSynchronize&) = delete;
+
+private:
+    TRecursiveMutex& m_mutex;
+};
+
+class TReadWriteLock {
+public:
+    class ReadGuard {
+    public:
+        explicit ReadGuard(TReadWriteLock& l) : m_lock(l.m_mutex) {}
+
+    private:
+        std::shared_lock<std::shared_mutex> m_lock;
+    };
+    class WriteGuard {
+    public:
+        explicit WriteGuard(TReadWriteLock& l) : m_lock(l.m_mutex) {}
+
+    private:
+        std::unique_lock<std::shared_mutex> m_lock;
+    };
+
+private:
+    std::shared_mutex m_mutex;
+};
+
+// Holds one process-wide object in a boost::any, made by the first caller; callers that arrive during
+// the first call wait for it, so exactly one object is ever made.
+class InitOnce {
+public:
+    template <class T> T& Get(const std::function<T()>& make) {
+        std::call_once(m_flag, [&] { m_holder = make(); });
+        return *boost::any_cast<T>(&m_holder);
+    }
+
+private:
+    std::once_flag m_flag;
+    boost::any m_holder;
+};

@@ -1,0 +1,172 @@
+#pragma once
+// Values the dialects write as literals, and the small value types around them.
+
+#include "core/text.h"
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+enum class DataType : int {
+    Unknown = 0,
+    Bool = 1,
+    Int = 2,
+    Real = 3,
+    String = 4,
+    Date = 5,
+    DateTime = 6,
+    Time = 7,
+    Spatial = 8,
+    Tuple = 9,
+};
+
+class TLocale {
+public:
+    explicit TLocale(TString name = "en_US") : m_name(std::move(name)) {}
+    const TString& GetName() const { return m_name; }
+    static const TLocale& GetISODefaultLocale();
+
+private:
+    TString m_name;
+};
+
+// An ISO language code such as "de" or "pt_BR".
+class LanguageCode {
+public:
+    explicit LanguageCode(TString iso = "en") : m_iso(std::move(iso)) {}
+    const TString& GetISOString() const { return m_iso; }
+
+private:
+    TString m_iso;
+};
+
+class Collation {
+public:
+    Collation() = default;
+    explicit Collation(TString name) : m_name(std::move(name)) {}
+    const TString& GetName() const { return m_name; }
+    bool IsBinary() const { return m_name.isEmpty() || m_name == "binary"; }
+    bool operator==(const Collation& o) const { return m_name == o.m_name; }
+    bool operator!=(const Collation& o) const { return m_name != o.m_name; }
+
+private:
+    TString m_name;
+};
+
+// Standard date patterns by number (the ones the dialects use).
+namespace DatePattern {
+constexpr int DateTimeISO = 10; // yyyy-MM-dd HH:mm:ss[.zzz]
+constexpr int DateISO = 18;     // yyyy-MM-dd
+} // namespace DatePattern
+
+struct DateTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+
+    // Pattern 18 gives the date, 10 the date and time (milliseconds only when not zero). The ISO locale
+    // writes the same digits everywhere.
+    TString Format(int pattern, const TLocale& locale) const;
+    bool operator==(const DateTime& o) const;
+};
+
+struct Time {
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    TString Format() const; // HH:mm:ss[.zzz]
+    bool operator==(const Time& o) const {
+        return hour == o.hour && minute == o.minute && second == o.second && millisecond == o.millisecond;
+    }
+};
+
+namespace velgeo {
+enum class ShapeType : int { Point, MultiPoint, LineString, MultiLineString, Polygon, MultiPolygon, Collection };
+TString to_string(ShapeType type);
+} // namespace velgeo
+
+struct SpatialValue {
+    velgeo::ShapeType shape = velgeo::ShapeType::Point;
+    std::vector<double> coordinates;
+};
+
+enum class SpecialValue : int { Null = 0, Missing = 1, Error = 2 };
+
+class DataValue;
+
+class DataValueInspector {
+public:
+    virtual ~DataValueInspector() = default;
+    virtual void InspectSpecial(SpecialValue value, DataType type) = 0;
+    virtual void InspectBool(bool value) = 0;
+    virtual void InspectInt(int64_t value) = 0;
+    // a and b are formatting hints: digits before and after the point, -1 when unknown.
+    virtual void InspectReal(double value, int a, int b) = 0;
+    virtual void InspectDate(const DateTime& value) = 0;
+    virtual void InspectDatetime(const DateTime& value) = 0;
+    virtual void InspectTime(const Time& value) = 0;
+    virtual void InspectString(const Collation& collation, const TString& value) = 0;
+    virtual void InspectTuple(const std::vector<DataValue>& values) = 0;
+    virtual void InspectSpatial(const SpatialValue& value) = 0;
+};
+
+class DataValue {
+public:
+    struct Special {
+        SpecialValue value;
+        DataType type;
+    };
+    struct Real {
+        double value;
+        int a, b;
+    };
+    struct Date {
+        DateTime value;
+    };
+    struct String {
+        Collation collation;
+        TString text;
+    };
+    using Tuple = std::vector<DataValue>;
+
+    DataValue() : m_v(Special{SpecialValue::Null, DataType::Unknown}) {}
+    static DataValue Null(DataType type) { return DataValue(Special{SpecialValue::Null, type}); }
+    static DataValue MakeSpecial(SpecialValue v, DataType type) { return DataValue(Special{v, type}); }
+    static DataValue MakeBool(bool v) { return DataValue(v); }
+    static DataValue MakeInt(int64_t v) { return DataValue(v); }
+    static DataValue MakeReal(double v, int a = -1, int b = -1) { return DataValue(Real{v, a, b}); }
+    static DataValue MakeDate(const DateTime& v) { return DataValue(Date{v}); }
+    static DataValue MakeDateTime(const DateTime& v) { return DataValue(v); }
+    static DataValue MakeTime(const Time& v) { return DataValue(v); }
+    static DataValue MakeString(const TString& v, Collation c = Collation()) { return DataValue(String{c, v}); }
+    static DataValue MakeTuple(Tuple v) { return DataValue(std::make_shared<Tuple>(std::move(v))); }
+    static DataValue MakeSpatial(SpatialValue v) { return DataValue(std::move(v)); }
+
+    DataType GetType() const;
+    bool IsNull() const { return std::holds_alternative<Special>(m_v); }
+    void Accept(DataValueInspector& inspector) const;
+    // The value as text (strings as they are, numbers in shortest exact form); empty for specials.
+    TString AsString() const;
+    // The value as a real; strings are parsed; ok is false when it has no numeric reading.
+    double AsReal(bool* ok = nullptr) const;
+
+private:
+    using Variant = std::variant<Special, bool, int64_t, Real, Date, DateTime, Time, String,
+                                 std::shared_ptr<Tuple>, SpatialValue>;
+    template <class T> explicit DataValue(T v) : m_v(std::move(v)) {}
+    Variant m_v;
+};
+
+// A dotted multi-part name (database.schema.table). Parts may be bracketed to hold dots: [a.b].c
+class QualifiedName {
+public:
+    QualifiedName() = default;
+    explicit QualifiedName(std::vector<TString> parts) : m_parts(std::move(parts)) {}
+    static QualifiedName ParseLocal(const TString& text);
+    const std::vector<TString>& Parts() const { return m_parts; }
+    size_t Size() const { return m_parts.size(); }
+    bool IsEmpty() const { return m_parts.empty(); }
+    TString GetLeafValue() const { return m_parts.empty() ? TString() : m_parts.back(); }
+    bool operator==(const QualifiedName& o) const { return m_parts == o.m_parts; }
+
+private:
+    std::vector<TString> m_parts;
+};

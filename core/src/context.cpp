@@ -1,0 +1,263 @@
+#include "core/context.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+
+namespace {
+std::atomic<int> sProcessKind{int(ProcessKind::Desktop)};
+std::atomic<int> sEdition{int(ProductEdition::Desktop)};
+std::atomic<bool> sTestMode{false};
+std::atomic<int> sBuildType{int(BuildType::Release)};
+
+struct Options {
+    std::shared_mutex mutex;
+    std::map<TString, TString> values;
+};
+Options& Opts() {
+    static Options o;
+    return o;
+}
+
+struct Flags {
+    std::shared_mutex mutex;
+    std::map<uint32_t, bool> set;
+    std::map<uint32_t, bool> defaults;
+};
+Flags& FlagTable() {
+    static Flags f;
+    return f;
+}
+
+thread_local std::shared_ptr<SessionContext> tCurrentSession;
+
+const struct {
+    const char* name;
+    ProcessKind kind;
+} kProcessKinds[] = {
+    {"desktop", ProcessKind::Desktop},
+    {"dataprep", ProcessKind::DataPrep},
+    {"render", ProcessKind::Render},
+    {"portal", ProcessKind::Portal},
+    {"backgroundjob", ProcessKind::BackgroundJob},
+    {"proxy", ProcessKind::Proxy},
+    {"gateway", ProcessKind::Gateway},
+    {"external-protocol-server", ProcessKind::ExternalProtocolServer},
+};
+
+TString Env(const char* name) { return TString(QString::fromLocal8Bit(qgetenv(name))); }
+
+bool ParseBool(const TString& text, bool& out) {
+    const TString t = text.trimmed().toLower();
+    if (t == "1" || t == "true" || t == "on" || t == "yes")
+        out = true;
+    else if (t == "0" || t == "false" || t == "off" || t == "no")
+        out = false;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+ProcessKind AppConfig::GetProcessKind() { return ProcessKind(sProcessKind.load()); }
+void AppConfig::SetProcessKind(ProcessKind kind) { sProcessKind = int(kind); }
+bool AppConfig::IsServerProcess() {
+    const ProcessKind k = GetProcessKind();
+    return k != ProcessKind::Desktop && k != ProcessKind::DataPrep;
+}
+ProductEdition AppConfig::GetEdition() { return ProductEdition(sEdition.load()); }
+void AppConfig::SetEdition(ProductEdition edition) { sEdition = int(edition); }
+bool AppConfig::IsTestMode() { return sTestMode.load(); }
+void AppConfig::SetTestMode(bool on) { sTestMode = on; }
+BuildType AppConfig::GetBuildType() { return BuildType(sBuildType.load()); }
+void AppConfig::SetBuildType(BuildType type) { sBuildType = int(type); }
+
+bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
+    for (const auto& k : kProcessKinds) {
+        if (text.Equals(k.name, 0)) {
+            kind = k.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+TString AppConfig::ProcessKindName(ProcessKind kind) {
+    for (const auto& k : kProcessKinds)
+        if (k.kind == kind)
+            return k.name;
+    return "unknown";
+}
+
+void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
+    auto fail = [&](const TString& what) {
+        if (errors)
+            errors->push_back(what);
+    };
+    if (const TString v = Env("VELCONNECT_PROCESS_KIND"); !v.isEmpty()) {
+        ProcessKind kind;
+        if (ParseProcessKind(v, kind))
+            SetProcessKind(kind);
+        else
+            fail("unknown process kind '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_EDITION").toLower(); !v.isEmpty()) {
+        if (v == "desktop")
+            SetEdition(ProductEdition::Desktop);
+        else if (v == "server")
+            SetEdition(ProductEdition::Server);
+        else if (v == "cloud")
+            SetEdition(ProductEdition::Cloud);
+        else if (v == "reader")
+            SetEdition(ProductEdition::Reader);
+        else
+            fail("unknown edition '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_TEST_MODE"); !v.isEmpty()) {
+        bool on = false;
+        if (ParseBool(v, on))
+            SetTestMode(on);
+        else
+            fail("VELCONNECT_TEST_MODE must be 0 or 1");
+    }
+    if (const TString v = Env("VELCONNECT_FEATURE_FLAGS"); !v.isEmpty() && !FeatureFlags::SetFromText(v))
+        fail("malformed VELCONNECT_FEATURE_FLAGS '" + v + "'");
+    if (const TString v = Env("VELCONNECT_APP_OPTIONS"); !v.isEmpty()) {
+        for (const TString& item : v.Split(';')) {
+            if (item.trimmed().isEmpty())
+                continue;
+            const int eq = item.indexOf('=');
+            if (eq <= 0)
+                fail("malformed application option '" + item + "'");
+            else
+                ApplicationOptions::Set(item.left(eq).trimmed(), item.mid(eq + 1));
+        }
+    }
+}
+
+TString ApplicationOptions::Get(const TString& name) {
+    std::shared_lock lock(Opts().mutex);
+    const auto it = Opts().values.find(name);
+    return it == Opts().values.end() ? TString() : it->second;
+}
+
+bool ApplicationOptions::GetBool(const TString& name, bool defaultValue) {
+    bool v = defaultValue;
+    return ParseBool(Get(name), v) ? v : defaultValue;
+}
+
+void ApplicationOptions::Set(const TString& name, const TString& value) {
+    std::unique_lock lock(Opts().mutex);
+    Opts().values[name] = value;
+}
+
+void ApplicationOptions::Clear() {
+    std::unique_lock lock(Opts().mutex);
+    Opts().values.clear();
+}
+
+bool FeatureFlags::IsOn(uint32_t id) {
+    Flags& f = FlagTable();
+    std::shared_lock lock(f.mutex);
+    if (const auto it = f.set.find(id); it != f.set.end())
+        return it->second;
+    const auto d = f.defaults.find(id);
+    return d != f.defaults.end() && d->second;
+}
+
+void FeatureFlags::Set(uint32_t id, bool on) {
+    std::unique_lock lock(FlagTable().mutex);
+    FlagTable().set[id] = on;
+}
+
+void FeatureFlags::SetDefault(uint32_t id, bool on) {
+    std::unique_lock lock(FlagTable().mutex);
+    FlagTable().defaults[id] = on;
+}
+
+void FeatureFlags::Reset() {
+    std::unique_lock lock(FlagTable().mutex);
+    FlagTable().set.clear();
+}
+
+bool FeatureFlags::SetFromText(const TString& list) {
+    std::vector<std::pair<uint32_t, bool>> parsed;
+    for (const TString& item : list.Split(',')) {
+        if (item.trimmed().isEmpty())
+            continue;
+        const int eq = item.indexOf('=');
+        if (eq <= 0)
+            return false;
+        bool ok = false;
+        const TString idText = item.left(eq).trimmed();
+        const uint32_t id = idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        bool on = false;
+        if (!ok || !ParseBool(item.mid(eq + 1), on))
+            return false;
+        parsed.emplace_back(id, on);
+    }
+    for (const auto& [id, on] : parsed)
+        Set(id, on);
+    return true;
+}
+
+std::shared_ptr<SessionContext> SessionContext::Current() { return tCurrentSession; }
+
+namespace CoreThreadContext {
+bool HasSessionId() { return tCurrentSession && !tCurrentSession->sessionId.isEmpty(); }
+
+TString GetValue(const TString& name) {
+    if (!tCurrentSession)
+        return {};
+    if (name == "locale")
+        return tCurrentSession->locale;
+    const auto it = tCurrentSession->values.find(name);
+    return it == tCurrentSession->values.end() ? TString() : it->second;
+}
+} // namespace CoreThreadContext
+
+SessionScope::SessionScope(std::shared_ptr<SessionContext> session) : m_previous(std::move(tCurrentSession)) {
+    tCurrentSession = std::move(session);
+}
+
+SessionScope::~SessionScope() { tCurrentSession = std::move(m_previous); }
+
+namespace LanguageUtils {
+TString GetDefaultLanguage() { return "en"; }
+TString GetDefaultISOString() { return "en_US"; }
+
+const std::vector<TString>& SupportedLocales() {
+    static const std::vector<TString> locales = {"ar_YE", "de_DE", "en_GB", "en_US", "es_ES", "fr_CA",
+                                                 "fr_FR", "ga_IE", "it_IT", "ja_JP", "ko_KR", "pt_BR",
+                                                 "sv_SE", "th_TH", "zh_CN", "zh_TW"};
+    return locales;
+}
+
+TString ToISOCode(const TString& locale) {
+    TString t = locale.trimmed();
+    t.replace('-', '_');
+    const int us = t.indexOf('_');
+    if (us < 0)
+        return t.toLower();
+    return t.left(us).toLower() + "_" + t.mid(us + 1).toUpper();
+}
+
+TString GetClosestSupportedLanguageCode(const TString& locale) {
+    const TString iso = ToISOCode(locale);
+    const auto& all = SupportedLocales();
+    for (const TString& s : all)
+        if (s == iso)
+            return s;
+    const TString lang = iso.left(iso.indexOf('_') < 0 ? iso.size() : iso.indexOf('_'));
+    // Chinese splits by script, not by language: Hong Kong and Macau read Traditional.
+    if (lang == "zh")
+        return (iso == "zh_HK" || iso == "zh_MO" || iso.contains("Hant")) ? "zh_TW" : "zh_CN";
+    static const std::map<TString, TString> mainLocale = {
+        {"ar", "ar_YE"}, {"de", "de_DE"}, {"en", "en_US"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ga", "ga_IE"},
+        {"it", "it_IT"}, {"ja", "ja_JP"}, {"ko", "ko_KR"}, {"pt", "pt_BR"}, {"sv", "sv_SE"}, {"th", "th_TH"}};
+    const auto it = mainLocale.find(lang);
+    return it == mainLocale.end() ? GetDefaultISOString() : it->second;
+}
+} // namespace LanguageUtils

@@ -1,0 +1,76 @@
+#include "core/text.h"
+
+#include <cstdio>
+
+std::vector<TString> TString::Split(QChar separator) const {
+    std::vector<TString> out;
+    int start = 0;
+    for (int i = 0; i < size(); ++i) {
+        if (at(i) == separator) {
+            out.emplace_back(mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    out.emplace_back(mid(start));
+    return out;
+}
+
+TString TString::Join(const std::vector<TString>& pieces, const TString& separator) {
+    int total = 0;
+    for (const TString& p : pieces)
+        total += p.size() + separator.size();
+    TString out;
+    out.reserve(total);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i)
+            out += separator;
+        out += pieces[i];
+    }
+    return out;
+}
+
+TString TString::Number(double v, char format, int precision) {
+    // QString::number has no 'G'; printf's %G is exact and locale-free for the C locale used here.
+    if (format == 'G' || format == 'E' || format == 'F') {
+        char buf[64];
+        const char spec[] = {'%', '.', '*', format, '\0'};
+        std::snprintf(buf, sizeof buf, spec, precision, v);
+        return TString(buf);
+    }
+    return QString::number(v, format, precision);
+}
+
+TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args) {
+    const int n = pattern.size();
+    int extra = 0;
+    for (const TString& a : args)
+        extra += a.size();
+    TString out;
+    out.reserve(n + extra);
+    const QChar* p = pattern.constData();
+    int runStart = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] != u'%' || i + 1 >= n || !p[i + 1].isDigit())
+            continue;
+        // Two digits when the two-digit index names an argument, so %10 works with ten or more.
+        int index = p[i + 1].digitValue();
+        int len = 2;
+        if (i + 2 < n && p[i + 2].isDigit()) {
+            const int two = index * 10 + p[i + 2].digitValue();
+            if (two >= 1 && size_t(two) <= args.size()) {
+                index = two;
+                len = 3;
+            }
+        }
+        if (index < 1 || size_t(index) > args.size())
+            continue;
+        out.append(p + runStart, i - runStart);
+        out += args[size_t(index - 1)];
+        i += len - 1;
+        runStart = i + 1;
+    }
+    out.append(p + runStart, n - runStart);
+    return out;
+}
+
+TString TFormatString::ToString() const { return SubstitutePlaceholders(m_pattern, m_args); }

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds into build/ and shows the command-line tool on the shipped examples.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh build >/dev/null
+tool=build/tools/velconnect/velconnect
+run() { printf '\n$ velconnect %s\n' "$*"; "$tool" "$@"; }
+
+run --version
+run functions --name COUNT
+run functions --name USERNAME --json

@@ -1,0 +1,28 @@
+#pragma once
+// Shared pieces of the command-line tool: each subcommand registers itself on the app through one
+// Add...Command function (listed in main.cpp).
+
+#include "core/text.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace tool {
+
+// A handled failure: main prints its text on one line and exits with status 1.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline std::string Utf8(const TString& s) { return s.ToUtf8(); }
+
+// Prints a JSON document on standard output.
+void PrintJson(const nlohmann::json& doc);
+
+void AddFunctionsCommand(CLI::App& app);
+
+} // namespace tool
