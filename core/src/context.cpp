@@ -47,7 +47,9 @@ const struct {
     {"external-protocol-server", ProcessKind::ExternalProtocolServer},
 };
 
-TString Env(const char* name) { return TString(QString::fromLocal8Bit(qgetenv(name))); }
+TString Env(const char* name) {
+    return TString(QString::fromLocal8Bit(qgetenv(name)));
+}
 
 bool ParseBool(const TString& text, bool& out) {
     const TString t = text.trimmed().toLower();
@@ -61,18 +63,34 @@ bool ParseBool(const TString& text, bool& out) {
 }
 } // namespace
 
-ProcessKind AppConfig::GetProcessKind() { return ProcessKind(sProcessKind.load()); }
-void AppConfig::SetProcessKind(ProcessKind kind) { sProcessKind = int(kind); }
+ProcessKind AppConfig::GetProcessKind() {
+    return ProcessKind(sProcessKind.load());
+}
+void AppConfig::SetProcessKind(ProcessKind kind) {
+    sProcessKind = int(kind);
+}
 bool AppConfig::IsServerProcess() {
     const ProcessKind k = GetProcessKind();
     return k != ProcessKind::Desktop && k != ProcessKind::DataPrep;
 }
-ProductEdition AppConfig::GetEdition() { return ProductEdition(sEdition.load()); }
-void AppConfig::SetEdition(ProductEdition edition) { sEdition = int(edition); }
-bool AppConfig::IsTestMode() { return sTestMode.load(); }
-void AppConfig::SetTestMode(bool on) { sTestMode = on; }
-BuildType AppConfig::GetBuildType() { return BuildType(sBuildType.load()); }
-void AppConfig::SetBuildType(BuildType type) { sBuildType = int(type); }
+ProductEdition AppConfig::GetEdition() {
+    return ProductEdition(sEdition.load());
+}
+void AppConfig::SetEdition(ProductEdition edition) {
+    sEdition = int(edition);
+}
+bool AppConfig::IsTestMode() {
+    return sTestMode.load();
+}
+void AppConfig::SetTestMode(bool on) {
+    sTestMode = on;
+}
+BuildType AppConfig::GetBuildType() {
+    return BuildType(sBuildType.load());
+}
+void AppConfig::SetBuildType(BuildType type) {
+    sBuildType = int(type);
+}
 
 bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
     for (const auto& k : kProcessKinds) {
@@ -192,7 +210,8 @@ bool FeatureFlags::SetFromText(const TString& list) {
             return false;
         bool ok = false;
         const TString idText = item.left(eq).trimmed();
-        const uint32_t id = idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        const uint32_t id =
+            idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
         bool on = false;
         if (!ok || !ParseBool(item.mid(eq + 1), on))
             return false;
@@ -203,10 +222,14 @@ bool FeatureFlags::SetFromText(const TString& list) {
     return true;
 }
 
-std::shared_ptr<SessionContext> SessionContext::Current() { return tCurrentSession; }
+std::shared_ptr<SessionContext> SessionContext::Current() {
+    return tCurrentSession;
+}
 
 namespace CoreThreadContext {
-bool HasSessionId() { return tCurrentSession && !tCurrentSession->sessionId.isEmpty(); }
+bool HasSessionId() {
+    return tCurrentSession && !tCurrentSession->sessionId.isEmpty();
+}
 
 TString GetValue(const TString& name) {
     if (!tCurrentSession)
@@ -222,11 +245,17 @@ SessionScope::SessionScope(std::shared_ptr<SessionContext> session) : m_previous
     tCurrentSession = std::move(session);
 }
 
-SessionScope::~SessionScope() { tCurrentSession = std::move(m_previous); }
+SessionScope::~SessionScope() {
+    tCurrentSession = std::move(m_previous);
+}
 
 namespace LanguageUtils {
-TString GetDefaultLanguage() { return "en"; }
-TString GetDefaultISOString() { return "en_US"; }
+TString GetDefaultLanguage() {
+    return "en";
+}
+TString GetDefaultISOString() {
+    return "en_US";
+}
 
 const std::vector<TString>& SupportedLocales() {
     static const std::vector<TString> locales = {"ar_YE", "de_DE", "en_GB", "en_US", "es_ES", "fr_CA",

@@ -36,9 +36,13 @@ const char* VelorixException::what() const noexcept {
     return m_what.c_str();
 }
 
-void VelorixException::AddMessage(const TString& message) { m_messages.push_back(message); }
+void VelorixException::AddMessage(const TString& message) {
+    m_messages.push_back(message);
+}
 
-TString VelorixException::GetConcatenatedMessages() const { return TString::Join(m_messages, "\n"); }
+TString VelorixException::GetConcatenatedMessages() const {
+    return TString::Join(m_messages, "\n");
+}
 
 TString VelorixException::GetAuxData(const TString& key) const {
     if (!m_errorInfo)
@@ -54,11 +58,11 @@ void VelorixException::SetAuxData(const TString& key, const TString& value) {
 }
 
 LogicException::LogicException(const TString& condition, const TString& source, int line)
-    : VelorixException("Assertion failed: " + condition + " (" + source + ":" + TString::Number(line) + ")",
-                       std::make_shared<TError::ErrorInfo>(
-                           VelorixError::MakeError("LogicException", "LogicAssert",
-                                                   THash32(source + ":" + condition)),
-                           ErrorSource::Unknown, GrpcStatus::Internal)),
+    : VelorixException(
+          "Assertion failed: " + condition + " (" + source + ":" + TString::Number(line) + ")",
+          std::make_shared<TError::ErrorInfo>(
+              VelorixError::MakeError("LogicException", "LogicAssert", THash32(source + ":" + condition)),
+              ErrorSource::Unknown, GrpcStatus::Internal)),
       m_condition(condition), m_source(source), m_line(line) {}
 
 NotImplementedException::NotImplementedException(const TString& what)

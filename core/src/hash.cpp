@@ -1,7 +1,9 @@
 #include "core/hash.h"
 
 namespace {
-inline uint32_t Rotl(uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
+inline uint32_t Rotl(uint32_t x, int r) {
+    return (x << r) | (x >> (32 - r));
+}
 } // namespace
 
 // murmur3_32 over pairs of code units (each pair one 32-bit block), then the standard finaliser.

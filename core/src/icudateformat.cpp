@@ -7,10 +7,14 @@ bool IsPatternLetter(QChar c) {
     return letters.contains(c);
 }
 
-bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 } // namespace
 
-TString ICUDateFormatConverter::ConvertField(const TString& field) const { return field; }
+TString ICUDateFormatConverter::ConvertField(const TString& field) const {
+    return field;
+}
 
 TString ICUDateFormatConverter::ConvertLiteral(const TString& literal) const {
     // Back to ICU quoting: letters and quotes must be quoted, a quote doubled.

@@ -62,8 +62,12 @@ void RemoveSink(const std::shared_ptr<ILogSink>& sink) {
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 
-void SetStderrThreshold(Severity threshold) { Sinks().stderrThreshold = int(threshold); }
-Severity GetStderrThreshold() { return Severity(Sinks().stderrThreshold.load()); }
+void SetStderrThreshold(Severity threshold) {
+    Sinks().stderrThreshold = int(threshold);
+}
+Severity GetStderrThreshold() {
+    return Severity(Sinks().stderrThreshold.load());
+}
 
 void Write(const LogEntry& entry) {
     if (int(entry.severity) >= Sinks().stderrThreshold.load()) {
@@ -84,7 +88,9 @@ void LogMessage(Severity severity, const TString& text) {
     Logging::Write(e);
 }
 
-void LogMessage(Severity severity, const TFormatString& text) { LogMessage(severity, text.ToString()); }
+void LogMessage(Severity severity, const TFormatString& text) {
+    LogMessage(severity, text.ToString());
+}
 
 namespace TLog {
 void LogException(Severity severity, const TString& context, const VelorixException& exception,
@@ -111,7 +117,8 @@ void FileLogSink::Write(const LogEntry& entry) {
     if (!m_file)
         return;
     const std::string line =
-        (TString(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)) + " " + entry.ToLine()).ToUtf8();
+        (TString(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)) + " " + entry.ToLine())
+            .ToUtf8();
     std::lock_guard lock(m_mutex);
     std::fprintf(m_file, "%s\n", line.c_str());
     std::fflush(m_file);

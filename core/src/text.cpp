@@ -73,4 +73,6 @@ TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString
     return out;
 }
 
-TString TFormatString::ToString() const { return SubstitutePlaceholders(m_pattern, m_args); }
+TString TFormatString::ToString() const {
+    return SubstitutePlaceholders(m_pattern, m_args);
+}

@@ -15,7 +15,8 @@ TString DateTime::Format(int pattern, const TLocale&) const {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
                       second, millisecond);
     } else {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                      second);
     }
     return TString(buf);
 }
@@ -57,22 +58,22 @@ TString to_string(ShapeType type) {
 } // namespace velgeo
 
 namespace {
-template <class... F> struct Overload : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overload : F... { using F::operator()...; };
 template <class... F> Overload(F...) -> Overload<F...>;
 } // namespace
 
 DataType DataValue::GetType() const {
-    return std::visit(Overload{[](const Special& s) { return s.type; }, [](bool) { return DataType::Bool; },
-                               [](int64_t) { return DataType::Int; }, [](const Real&) { return DataType::Real; },
-                               [](const Date&) { return DataType::Date; },
-                               [](const DateTime&) { return DataType::DateTime; },
-                               [](const Time&) { return DataType::Time; },
-                               [](const String&) { return DataType::String; },
-                               [](const std::shared_ptr<Tuple>&) { return DataType::Tuple; },
-                               [](const SpatialValue&) { return DataType::Spatial; }},
-                      m_v);
+    return std::visit(
+        Overload{[](const Special& s) { return s.type; }, [](bool) { return DataType::Bool; },
+                 [](int64_t) { return DataType::Int; }, [](const Real&) { return DataType::Real; },
+                 [](const Date&) { return DataType::Date; },
+                 [](const DateTime&) { return DataType::DateTime; },
+                 [](const Time&) { return DataType::Time; }, [](const String&) { return DataType::String; },
+                 [](const std::shared_ptr<Tuple>&) { return DataType::Tuple; },
+                 [](const SpatialValue&) {
+                     return DataType::Spatial;
+                 }},
+        m_v);
 }
 
 void DataValue::Accept(DataValueInspector& in) const {
@@ -80,40 +81,51 @@ void DataValue::Accept(DataValueInspector& in) const {
                         [&](bool v) { in.InspectBool(v); }, [&](int64_t v) { in.InspectInt(v); },
                         [&](const Real& r) { in.InspectReal(r.value, r.a, r.b); },
                         [&](const Date& d) { in.InspectDate(d.value); },
-                        [&](const DateTime& d) { in.InspectDatetime(d); }, [&](const Time& t) { in.InspectTime(t); },
+                        [&](const DateTime& d) { in.InspectDatetime(d); },
+                        [&](const Time& t) { in.InspectTime(t); },
                         [&](const String& s) { in.InspectString(s.collation, s.text); },
                         [&](const std::shared_ptr<Tuple>& t) { in.InspectTuple(*t); },
-                        [&](const SpatialValue& s) { in.InspectSpatial(s); }},
+                        [&](const SpatialValue& s) {
+                            in.InspectSpatial(s);
+                        }},
                m_v);
 }
 
 TString DataValue::AsString() const {
     return std::visit(
-        Overload{[](const Special&) { return TString(); }, [](bool v) { return TString(v ? "true" : "false"); },
+        Overload{[](const Special&) { return TString(); },
+                 [](bool v) { return TString(v ? "true" : "false"); },
                  [](int64_t v) { return TString::Number(static_cast<long long>(v)); },
                  [](const Real& r) { return TString::Number(r.value, 'g', 17); },
-                 [](const Date& d) { return d.value.Format(DatePattern::DateISO, TLocale::GetISODefaultLocale()); },
-                 [](const DateTime& d) { return d.Format(DatePattern::DateTimeISO, TLocale::GetISODefaultLocale()); },
+                 [](const Date& d) {
+                     return d.value.Format(DatePattern::DateISO, TLocale::GetISODefaultLocale());
+                 },
+                 [](const DateTime& d) {
+                     return d.Format(DatePattern::DateTimeISO, TLocale::GetISODefaultLocale());
+                 },
                  [](const Time& t) { return t.Format(); }, [](const String& s) { return s.text; },
                  [](const std::shared_ptr<Tuple>&) { return TString(); },
-                 [](const SpatialValue& s) { return velgeo::to_string(s.shape); }},
+                 [](const SpatialValue& s) {
+                     return velgeo::to_string(s.shape);
+                 }},
         m_v);
 }
 
 double DataValue::AsReal(bool* ok) const {
     bool good = true;
-    const double v = std::visit(Overload{[&](const Special&) {
-                                             good = false;
-                                             return 0.0;
-                                         },
-                                         [](bool b) { return b ? 1.0 : 0.0; },
-                                         [](int64_t i) { return double(i); }, [](const Real& r) { return r.value; },
-                                         [&](const String& s) { return s.text.trimmed().toDouble(&good); },
-                                         [&](const auto&) {
-                                             good = false;
-                                             return 0.0;
-                                         }},
-                                m_v);
+    const double v =
+        std::visit(Overload{[&](const Special&) {
+                                good = false;
+                                return 0.0;
+                            },
+                            [](bool b) { return b ? 1.0 : 0.0; }, [](int64_t i) { return double(i); },
+                            [](const Real& r) { return r.value; },
+                            [&](const String& s) { return s.text.trimmed().toDouble(&good); },
+                            [&](const auto&) {
+                                good = false;
+                                return 0.0;
+                            }},
+                   m_v);
     if (ok)
         *ok = good;
     return v;

@@ -2,9 +2,12 @@
 
 using namespace Expression;
 
-AnsiDialect::AnsiDialect(const TString& dbClass, const VersionNumber& version) : BaseDialect(dbClass, version) {}
+AnsiDialect::AnsiDialect(const TString& dbClass, const VersionNumber& version)
+    : BaseDialect(dbClass, version) {}
 
-bool AnsiDialect::SupportsConditional(Type) const { return true; }
+bool AnsiDialect::SupportsConditional(Type) const {
+    return true;
+}
 
 TString AnsiDialect::FormatSimpleCase(Type, Type, const std::vector<TString>& args) const {
     return FormatSimpleCase_CASE(args);
@@ -15,8 +18,8 @@ TString AnsiDialect::FormatIfThenElse(Type, const std::vector<TString>& args) co
 }
 
 TString AnsiDialect::FormatDatepart(DateFunction, DatePart dp) const {
-    static const char* const keywords[] = {"YEAR", "QUARTER", "MONTH", "DOY", "DAY", "DOW", "WEEK",
-                                           "HOUR", "MINUTE",  "SECOND"};
+    static const char* const keywords[] = {"YEAR", "QUARTER", "MONTH", "DOY",    "DAY",
+                                           "DOW",  "WEEK",    "HOUR",  "MINUTE", "SECOND"};
     return dp >= DP_year && dp <= DP_second ? TString(keywords[dp]) : TString();
 }
 
@@ -47,9 +50,13 @@ TString AnsiDialect::MangleIdentifier(const TString& name) const {
     return out;
 }
 
-TString AnsiDialect::FormatNULL(DataType) const { return "NULL"; }
+TString AnsiDialect::FormatNULL(DataType) const {
+    return "NULL";
+}
 
-TString AnsiDialect::FormatTrueFalse(bool value) const { return value ? "(1=1)" : "(1=0)"; }
+TString AnsiDialect::FormatTrueFalse(bool value) const {
+    return value ? "(1=1)" : "(1=0)";
+}
 
 TString AnsiDialect::FormatBoolAsValue(TString expr, bool value) const {
     return "(CASE WHEN " + expr + " THEN " + (value ? "1" : "0") + " ELSE " + (value ? "0" : "1") + " END)";

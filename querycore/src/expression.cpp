@@ -6,7 +6,9 @@
 namespace Expression {
 
 namespace {
-template <class V, class P> void EraseIf(V& v, P pred) { v.erase(std::remove_if(v.begin(), v.end(), pred), v.end()); }
+template <class V, class P> void EraseIf(V& v, P pred) {
+    v.erase(std::remove_if(v.begin(), v.end(), pred), v.end());
+}
 } // namespace
 
 const char* TypeName(Type type) {
@@ -80,7 +82,8 @@ TString Function::Format(const std::vector<TString>& args, bool) const {
     return ExpandVariablesInFormula(m_formula, args);
 }
 
-TString Function::ValidateLocalArg(size_t, const DataValue&, const std::vector<std::pair<size_t, DataValue>>&) const {
+TString Function::ValidateLocalArg(size_t, const DataValue&,
+                                   const std::vector<std::pair<size_t, DataValue>>&) const {
     return {};
 }
 
@@ -111,7 +114,9 @@ void FunctionSet::RemoveFunctions(const TString& name, const std::vector<Type>& 
     const auto it = m_byName.find(name);
     if (it == m_byName.end())
         return;
-    auto sameSignature = [&](const Entry& e) { return e.fn->GetName() == name && e.fn->GetArgTypes() == types; };
+    auto sameSignature = [&](const Entry& e) {
+        return e.fn->GetName() == name && e.fn->GetArgTypes() == types;
+    };
     EraseIf(it->second, sameSignature);
     if (it->second.empty())
         m_byName.erase(it);
@@ -152,7 +157,8 @@ const TableFunction* FunctionSet::TryResolveTableFunction(const TString& name) c
     return it == m_tableFunctions.end() ? nullptr : it->second.get();
 }
 
-bool FunctionSet::HasFunction(const TString& name, const std::function<bool(const Function&)>& predicate) const {
+bool FunctionSet::HasFunction(const TString& name,
+                              const std::function<bool(const Function&)>& predicate) const {
     const auto it = m_byName.find(name);
     if (it == m_byName.end())
         return false;
@@ -185,25 +191,19 @@ struct Named {
     const char* name;
     int value;
 };
-const Named kDateFunctions[] = {{"DATENAME", DF_NAME},   {"DATEPART", DF_PART},   {"DATEADD", DF_ADD},
-                                {"DATEDIFF", DF_DIFF},   {"DATETRUNC", DF_TRUNC}, {"DATEPARSE", DF_PARSE},
+const Named kDateFunctions[] = {{"DATENAME", DF_NAME},    {"DATEPART", DF_PART},   {"DATEADD", DF_ADD},
+                                {"DATEDIFF", DF_DIFF},    {"DATETRUNC", DF_TRUNC}, {"DATEPARSE", DF_PARSE},
                                 {"DATEFORMAT", DF_FORMAT}};
-const Named kDateParts[] = {{"year", DP_year},
-                            {"quarter", DP_quarter},
-                            {"month", DP_month},
-                            {"dayofyear", DP_dayofyear},
-                            {"day", DP_day},
-                            {"weekday", DP_weekday},
-                            {"week", DP_week},
-                            {"hour", DP_hour},
-                            {"minute", DP_minute},
-                            {"second", DP_second},
-                            {"iso-year", DP_iso_year},
-                            {"iso-quarter", DP_iso_quarter},
-                            {"iso-week", DP_iso_week},
-                            {"iso-weekday", DP_iso_weekday}};
-const Named kStartsOfWeek[] = {{"sunday", DSOW_sunday},       {"monday", DSOW_monday},   {"tuesday", DSOW_tuesday},
-                               {"wednesday", DSOW_wednesday}, {"thursday", DSOW_thursday}, {"friday", DSOW_friday},
+const Named kDateParts[] = {{"year", DP_year},         {"quarter", DP_quarter},
+                            {"month", DP_month},       {"dayofyear", DP_dayofyear},
+                            {"day", DP_day},           {"weekday", DP_weekday},
+                            {"week", DP_week},         {"hour", DP_hour},
+                            {"minute", DP_minute},     {"second", DP_second},
+                            {"iso-year", DP_iso_year}, {"iso-quarter", DP_iso_quarter},
+                            {"iso-week", DP_iso_week}, {"iso-weekday", DP_iso_weekday}};
+const Named kStartsOfWeek[] = {{"sunday", DSOW_sunday},     {"monday", DSOW_monday},
+                               {"tuesday", DSOW_tuesday},   {"wednesday", DSOW_wednesday},
+                               {"thursday", DSOW_thursday}, {"friday", DSOW_friday},
                                {"saturday", DSOW_saturday}};
 
 // Literal arguments may arrive quoted, as the query text wrote them.
@@ -244,9 +244,15 @@ FunctionPtr TableCalc(const char* name, Type ret, std::vector<Type> args) {
 DateFunction EncodeDateFunction(const TString& name) {
     return DateFunction(Encode(kDateFunctions, name, DF_INVALID));
 }
-TString DateFunctionName(DateFunction df) { return Name(kDateFunctions, df); }
-DatePart EncodeDatePart(const TString& text) { return DatePart(Encode(kDateParts, text, DP_invalid)); }
-TString DatePartName(DatePart dp) { return Name(kDateParts, dp); }
+TString DateFunctionName(DateFunction df) {
+    return Name(kDateFunctions, df);
+}
+DatePart EncodeDatePart(const TString& text) {
+    return DatePart(Encode(kDateParts, text, DP_invalid));
+}
+TString DatePartName(DatePart dp) {
+    return Name(kDateParts, dp);
+}
 
 DateStartOfWeek EncodeDateStartOfWeek(const TString& text) {
     if (Unquote(text).isEmpty())
@@ -254,7 +260,9 @@ DateStartOfWeek EncodeDateStartOfWeek(const TString& text) {
     return DateStartOfWeek(Encode(kStartsOfWeek, text, DSOW_invalid));
 }
 
-bool IsISO8601DatePart(DatePart dp) { return dp >= DP_iso_year && dp <= DP_iso_weekday; }
+bool IsISO8601DatePart(DatePart dp) {
+    return dp >= DP_iso_year && dp <= DP_iso_weekday;
+}
 
 Type ExprTypeFromDataType(DataType type) {
     switch (type) {

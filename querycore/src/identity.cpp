@@ -32,7 +32,8 @@ bool IdentityPrincipal::operator==(const IdentityPrincipal& o) const {
     return m_kind == o.m_kind && m_name.Equals(o.m_name, 0);
 }
 
-bool StaticIdentityResolver::IsMemberOf(const IdentityPrincipal& principal, const IdentityPrincipal& group) const {
+bool StaticIdentityResolver::IsMemberOf(const IdentityPrincipal& principal,
+                                        const IdentityPrincipal& group) const {
     if (principal != m_principal)
         return false;
     for (const TString& g : m_groups)
@@ -42,18 +43,26 @@ bool StaticIdentityResolver::IsMemberOf(const IdentityPrincipal& principal, cons
 }
 
 namespace QueryIdentityContext {
-const IdentityResolver* GetResolver() { return tResolver.get(); }
+const IdentityResolver* GetResolver() {
+    return tResolver.get();
+}
 
 Scope::Scope(std::shared_ptr<const IdentityResolver> resolver) : m_previous(std::move(tResolver)) {
     tResolver = std::move(resolver);
 }
 
-Scope::~Scope() { tResolver = std::move(m_previous); }
+Scope::~Scope() {
+    tResolver = std::move(m_previous);
+}
 } // namespace QueryIdentityContext
 
 namespace AttributeBasedAccessControl {
-bool IsEnabled() { return sAbacEnabled.load(); }
-void SetEnabled(bool on) { sAbacEnabled = on; }
+bool IsEnabled() {
+    return sAbacEnabled.load();
+}
+void SetEnabled(bool on) {
+    sAbacEnabled = on;
+}
 
 boost::optional<TString> GetUserAttribute(const TString& name) {
     const auto it = tUserAttributes.find(name);
@@ -67,7 +76,9 @@ std::vector<TString> GetUserAttributeValues(const TString& name) {
     return it == tUserAttributes.end() ? std::vector<TString>() : it->second;
 }
 
-void SetUserAttributes(std::map<TString, std::vector<TString>> attributes) { tUserAttributes = std::move(attributes); }
+void SetUserAttributes(std::map<TString, std::vector<TString>> attributes) {
+    tUserAttributes = std::move(attributes);
+}
 } // namespace AttributeBasedAccessControl
 
 void QueryTag::Set(const TString& name, const TString& value, bool isPublic) {

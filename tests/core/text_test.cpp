@@ -5,7 +5,8 @@
 
 TEST(TFormatString, FillsEveryPlaceholderInOnePass) {
     // An argument that itself holds "%2" must come out as it went in.
-    EXPECT_EQ(TFormatString("%1 and %2, again %1").arg("a%2").arg("b").ToString(), TString("a%2 and b, again a%2"));
+    EXPECT_EQ(TFormatString("%1 and %2, again %1").arg("a%2").arg("b").ToString(),
+              TString("a%2 and b, again a%2"));
     EXPECT_EQ(TFormatString("%2%1").arg("x").arg("y").ToString(), TString("yx"));
 }
 

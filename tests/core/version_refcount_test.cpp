@@ -14,7 +14,8 @@ TEST(VersionNumber, OrdersNumberByNumberWithMissingAsZero) {
         const char* b;
         int expected;
     } cases[] = {
-        {"10.4", "9.12", 1}, {"10.4", "10.4.0", 0}, {"10.4.1", "10.4", 1}, {"2019.1", "2019.10", -1}, {"", "0", 0},
+        {"10.4", "9.12", 1},       {"10.4", "10.4.0", 0}, {"10.4.1", "10.4", 1},
+        {"2019.1", "2019.10", -1}, {"", "0", 0},
     };
     for (const Case& c : cases) {
         const int got = VersionNumber::Parse(c.a).CompareTo(VersionNumber::Parse(c.b));

@@ -45,8 +45,8 @@ void Run(const FunctionsOptions& o) {
                             {"trailingText", Utf8(fn.GetTrailingText())}});
         } else {
             std::cout << Utf8(fn.GetName()) << "  flags=" << fn.GetFlags()
-                      << "  returns=" << Expression::TypeName(fn.GetReturnType()) << "  args=(" << ArgTypes(fn)
-                      << ")";
+                      << "  returns=" << Expression::TypeName(fn.GetReturnType()) << "  args=("
+                      << ArgTypes(fn) << ")";
             if (!fn.GetRawFormula(false).isEmpty())
                 std::cout << "  formula=" << Utf8(fn.GetRawFormula(false));
             std::cout << "\n";
@@ -61,7 +61,8 @@ void Run(const FunctionsOptions& o) {
 
 void AddFunctionsCommand(CLI::App& app) {
     auto o = std::make_shared<FunctionsOptions>();
-    CLI::App* cmd = app.add_subcommand("functions", "List a dialect's function table (name, flags, types, formula)");
+    CLI::App* cmd =
+        app.add_subcommand("functions", "List a dialect's function table (name, flags, types, formula)");
     cmd->add_option("--dialect", o->dialect, "dialect to list")->capture_default_str();
     cmd->add_option("--name", o->name, "only functions of this name (any case)");
     cmd->add_flag("--json", o->json, "print JSON");

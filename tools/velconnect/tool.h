@@ -18,7 +18,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-inline std::string Utf8(const TString& s) { return s.ToUtf8(); }
+inline std::string Utf8(const TString& s) {
+    return s.ToUtf8();
+}
 
 // Prints a JSON document on standard output.
 void PrintJson(const nlohmann::json& doc);

@@ -72,7 +72,8 @@ struct ErrorInfo {
     std::map<TString, TString> auxData;
 
     ErrorInfo() = default;
-    ErrorInfo(VelorixError e, ErrorSource s, int status) : error(std::move(e)), source(s), grpcStatus(status) {}
+    ErrorInfo(VelorixError e, ErrorSource s, int status)
+        : error(std::move(e)), source(s), grpcStatus(status) {}
 };
 } // namespace TError
 
@@ -96,7 +97,9 @@ public:
     TString GetAuxData(const TString& key) const;
     void SetAuxData(const TString& key, const TString& value);
 
-    virtual std::unique_ptr<VelorixException> Clone() const { return std::make_unique<VelorixException>(*this); }
+    virtual std::unique_ptr<VelorixException> Clone() const {
+        return std::make_unique<VelorixException>(*this);
+    }
     [[noreturn]] virtual void Rethrow() const { throw *this; }
 
 private:
@@ -114,7 +117,9 @@ public:
     int GetLine() const { return m_line; }
     const VelorixError& GetError() const { return GetErrorInfo()->error; }
 
-    std::unique_ptr<VelorixException> Clone() const override { return std::make_unique<LogicException>(*this); }
+    std::unique_ptr<VelorixException> Clone() const override {
+        return std::make_unique<LogicException>(*this);
+    }
     [[noreturn]] void Rethrow() const override { throw *this; }
 
 private:

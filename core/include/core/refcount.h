@@ -26,7 +26,9 @@ inline void Increment(std::atomic<int32_t>& count) {
     } while (!count.compare_exchange_weak(current, current + 1, std::memory_order_relaxed));
 }
 // True when the count reached zero.
-inline bool Decrement(std::atomic<int32_t>& count) { return count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+inline bool Decrement(std::atomic<int32_t>& count) {
+    return count.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
 } // namespace RefCountDetail
 
 // Implements IRefCounted (or an interface derived from it) for a concrete class; freed at zero.

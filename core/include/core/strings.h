@@ -21,4 +21,6 @@ enum : StringId {
 
 // The text of `id`, or empty when the table has no such id.
 TString LookupTStr(StringId id);
-inline TFormatString LookupTFmtStr(StringId id) { return TFormatString(LookupTStr(id)); }
+inline TFormatString LookupTFmtStr(StringId id) {
+    return TFormatString(LookupTStr(id));
+}

@@ -36,7 +36,9 @@ public:
     int Compare(const TString& other, int caseSensitive = 1) const {
         return QString::compare(other, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     }
-    bool Equals(const TString& other, int caseSensitive = 1) const { return Compare(other, caseSensitive) == 0; }
+    bool Equals(const TString& other, int caseSensitive = 1) const {
+        return Compare(other, caseSensitive) == 0;
+    }
     // Position of the first occurrence at or after `from`, or -1.
     int Find(const TString& what, int from = 0, int caseSensitive = 1) const {
         return indexOf(what, from, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
@@ -74,14 +76,30 @@ public:
 };
 
 // Concatenation keeps the TString type (QString's own operators would give a QString).
-inline const QString& AsQ(const TString& s) { return s; }
-inline TString operator+(const TString& a, const TString& b) { return TString(AsQ(a) + AsQ(b)); }
-inline TString operator+(const TString& a, const QString& b) { return TString(AsQ(a) + b); }
-inline TString operator+(const QString& a, const TString& b) { return TString(a + AsQ(b)); }
-inline TString operator+(const TString& a, const char* b) { return TString(AsQ(a) + QString::fromUtf8(b)); }
-inline TString operator+(const char* a, const TString& b) { return TString(QString::fromUtf8(a) + AsQ(b)); }
-inline TString operator+(const TString& a, QChar b) { return TString(AsQ(a) + b); }
-inline TString operator+(QChar a, const TString& b) { return TString(a + AsQ(b)); }
+inline const QString& AsQ(const TString& s) {
+    return s;
+}
+inline TString operator+(const TString& a, const TString& b) {
+    return TString(AsQ(a) + AsQ(b));
+}
+inline TString operator+(const TString& a, const QString& b) {
+    return TString(AsQ(a) + b);
+}
+inline TString operator+(const QString& a, const TString& b) {
+    return TString(a + AsQ(b));
+}
+inline TString operator+(const TString& a, const char* b) {
+    return TString(AsQ(a) + QString::fromUtf8(b));
+}
+inline TString operator+(const char* a, const TString& b) {
+    return TString(QString::fromUtf8(a) + AsQ(b));
+}
+inline TString operator+(const TString& a, QChar b) {
+    return TString(AsQ(a) + b);
+}
+inline TString operator+(QChar a, const TString& b) {
+    return TString(a + AsQ(b));
+}
 
 namespace std {
 template <> struct hash<TString> {

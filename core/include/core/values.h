@@ -79,7 +79,15 @@ struct Time {
 };
 
 namespace velgeo {
-enum class ShapeType : int { Point, MultiPoint, LineString, MultiLineString, Polygon, MultiPolygon, Collection };
+enum class ShapeType : int {
+    Point,
+    MultiPoint,
+    LineString,
+    MultiLineString,
+    Polygon,
+    MultiPolygon,
+    Collection
+};
 TString to_string(ShapeType type);
 } // namespace velgeo
 
@@ -136,7 +144,9 @@ public:
     static DataValue MakeDate(const DateTime& v) { return DataValue(Date{v}); }
     static DataValue MakeDateTime(const DateTime& v) { return DataValue(v); }
     static DataValue MakeTime(const Time& v) { return DataValue(v); }
-    static DataValue MakeString(const TString& v, Collation c = Collation()) { return DataValue(String{c, v}); }
+    static DataValue MakeString(const TString& v, Collation c = Collation()) {
+        return DataValue(String{c, v});
+    }
     static DataValue MakeTuple(Tuple v) { return DataValue(std::make_shared<Tuple>(std::move(v))); }
     static DataValue MakeSpatial(SpatialValue v) { return DataValue(std::move(v)); }
 

@@ -124,7 +124,8 @@ int ConversionCost(Type given, Type wanted);
 
 class TableFunction {
 public:
-    TableFunction(TString name, std::vector<Type> argTypes) : m_name(std::move(name)), m_argTypes(std::move(argTypes)) {}
+    TableFunction(TString name, std::vector<Type> argTypes)
+        : m_name(std::move(name)), m_argTypes(std::move(argTypes)) {}
     virtual ~TableFunction() = default;
     const TString& GetFunctionName() const { return m_name; }
     const std::vector<Type>& GetArgTypes() const { return m_argTypes; }
@@ -150,7 +151,8 @@ public:
     virtual const Function* TryResolveFunction(const TString& name, const std::vector<Type>& types) const = 0;
     virtual const Function* TryResolveFunction(const FunctionReference& reference) const = 0;
     virtual const TableFunction* TryResolveTableFunction(const TString& name) const = 0;
-    virtual bool HasFunction(const TString& name, const std::function<bool(const Function&)>& predicate) const = 0;
+    virtual bool HasFunction(const TString& name,
+                             const std::function<bool(const Function&)>& predicate) const = 0;
     // Every function in the order it was added.
     virtual void ForEach(const std::function<void(const Function&)>& visit) const = 0;
     virtual size_t Size() const = 0;
@@ -169,7 +171,8 @@ public:
     const Function* TryResolveFunction(const TString& name, const std::vector<Type>& types) const override;
     const Function* TryResolveFunction(const FunctionReference& reference) const override;
     const TableFunction* TryResolveTableFunction(const TString& name) const override;
-    bool HasFunction(const TString& name, const std::function<bool(const Function&)>& predicate) const override;
+    bool HasFunction(const TString& name,
+                     const std::function<bool(const Function&)>& predicate) const override;
     void ForEach(const std::function<void(const Function&)>& visit) const override;
     size_t Size() const override { return m_ordered.size(); }
     // Every overload of `name`, in the order added.

@@ -24,8 +24,8 @@ BaseDialect::BaseDialect(const TString& dbClass, const VersionNumber& version) :
     AddFunction(std::make_shared<MacroFunction>("COUNT", Expression::TYPE_INT, "COUNT(ISNULL(%1))",
                                                 std::vector<Type>{Expression::TYPE_ANY}),
                 false);
-    const Type sysTypes[] = {Expression::TYPE_BOOL, Expression::TYPE_INT,  Expression::TYPE_REAL,
-                             Expression::TYPE_STR,  Expression::TYPE_DATETIME, Expression::TYPE_DATE,
+    const Type sysTypes[] = {Expression::TYPE_BOOL,   Expression::TYPE_INT,      Expression::TYPE_REAL,
+                             Expression::TYPE_STR,    Expression::TYPE_DATETIME, Expression::TYPE_DATE,
                              Expression::TYPE_SPATIAL};
     for (Type t : sysTypes)
         AddFunction(std::make_shared<SysAggregate>(t), false);
@@ -33,13 +33,25 @@ BaseDialect::BaseDialect(const TString& dbClass, const VersionNumber& version) :
         AddFunction(std::make_shared<SysDisggregate>(t), false);
 }
 
-BaseDialect::~BaseDialect() { delete m_pImpl; }
+BaseDialect::~BaseDialect() {
+    delete m_pImpl;
+}
 
-const TString& BaseDialect::GetDialectClass() const { return m_pImpl->dbClass; }
-const VersionNumber& BaseDialect::GetDialectVersion() const { return m_pImpl->version; }
-Expression::FunctionSet& BaseDialect::GetFunctionSetMutable() const { return m_pImpl->functionSet; }
-const Expression::IFunctionSet& BaseDialect::GetFunctionSet() const { return m_pImpl->functionSet; }
-const std::set<AggType>& BaseDialect::GetSupportedAggTypes() const { return m_pImpl->supportedAggs; }
+const TString& BaseDialect::GetDialectClass() const {
+    return m_pImpl->dbClass;
+}
+const VersionNumber& BaseDialect::GetDialectVersion() const {
+    return m_pImpl->version;
+}
+Expression::FunctionSet& BaseDialect::GetFunctionSetMutable() const {
+    return m_pImpl->functionSet;
+}
+const Expression::IFunctionSet& BaseDialect::GetFunctionSet() const {
+    return m_pImpl->functionSet;
+}
+const std::set<AggType>& BaseDialect::GetSupportedAggTypes() const {
+    return m_pImpl->supportedAggs;
+}
 
 const Expression::Function* BaseDialect::TryResolveFunction(const TString& name,
                                                             const std::vector<Type>& argTypes) const {
@@ -51,8 +63,8 @@ bool BaseDialect::SupportsFunction(const TString& name,
     return GetFunctionSet().HasFunction(name, predicate);
 }
 
-const Expression::Function* BaseDialect::ResolveDependentFunction(const Expression::FunctionReference& reference,
-                                                                  bool checkArgs) const {
+const Expression::Function*
+BaseDialect::ResolveDependentFunction(const Expression::FunctionReference& reference, bool checkArgs) const {
     const Expression::DateFunction df = Expression::EncodeDateFunction(reference.name);
     const Expression::DatePart dp = reference.literalArgs.empty()
                                         ? Expression::DP_invalid
@@ -78,9 +90,15 @@ Interface::Dialect& BaseDialect::GetInterface(Interface::Dialect& request) const
     return request;
 }
 
-void BaseDialect::SetDbClass(const TString& dbClass) { m_pImpl->dbClass = dbClass; }
-void BaseDialect::SetVersion(const VersionNumber& version) { m_pImpl->version = version; }
-void BaseDialect::SetStartOfWeekSupport(bool supported) { m_pImpl->startOfWeekSupported = supported; }
+void BaseDialect::SetDbClass(const TString& dbClass) {
+    m_pImpl->dbClass = dbClass;
+}
+void BaseDialect::SetVersion(const VersionNumber& version) {
+    m_pImpl->version = version;
+}
+void BaseDialect::SetStartOfWeekSupport(bool supported) {
+    m_pImpl->startOfWeekSupported = supported;
+}
 
 void BaseDialect::AddFunction(std::shared_ptr<const Expression::Function> fn, bool replace) {
     if (replace)
@@ -100,7 +118,8 @@ std::shared_ptr<const Expression::Function> Plain(const TString& name, unsigned 
 }
 } // namespace
 
-void BaseDialect::AddFunction0(const TString& name, unsigned flags, Type ret, const TString& formula, bool replace) {
+void BaseDialect::AddFunction0(const TString& name, unsigned flags, Type ret, const TString& formula,
+                               bool replace) {
     AddFunction(Plain(name, flags, ret, formula, {}), replace);
 }
 void BaseDialect::AddFunction1(const TString& name, unsigned flags, Type ret, const TString& formula, Type a1,
@@ -126,18 +145,23 @@ void BaseDialect::AddFunctionInt1(const TString& name, unsigned flags, const TSt
     AddFunction(Plain(name, flags, Expression::TYPE_INT, formula, {Expression::TYPE_INT}), replace);
 }
 void BaseDialect::AddFunctionInt2(const TString& name, unsigned flags, const TString& formula, bool replace) {
-    AddFunction(Plain(name, flags, Expression::TYPE_INT, formula, {Expression::TYPE_INT, Expression::TYPE_INT}),
-                replace);
+    AddFunction(
+        Plain(name, flags, Expression::TYPE_INT, formula, {Expression::TYPE_INT, Expression::TYPE_INT}),
+        replace);
 }
-void BaseDialect::AddFunctionReal0(const TString& name, unsigned flags, const TString& formula, bool replace) {
+void BaseDialect::AddFunctionReal0(const TString& name, unsigned flags, const TString& formula,
+                                   bool replace) {
     AddFunction(Plain(name, flags, Expression::TYPE_REAL, formula, {}), replace);
 }
-void BaseDialect::AddFunctionReal1(const TString& name, unsigned flags, const TString& formula, bool replace) {
+void BaseDialect::AddFunctionReal1(const TString& name, unsigned flags, const TString& formula,
+                                   bool replace) {
     AddFunction(Plain(name, flags, Expression::TYPE_REAL, formula, {Expression::TYPE_REAL}), replace);
 }
-void BaseDialect::AddFunctionReal2(const TString& name, unsigned flags, const TString& formula, bool replace) {
+void BaseDialect::AddFunctionReal2(const TString& name, unsigned flags, const TString& formula,
+                                   bool replace) {
     AddFunction(
-        Plain(name, flags, Expression::TYPE_REAL, formula, {Expression::TYPE_REAL, Expression::TYPE_REAL}), replace);
+        Plain(name, flags, Expression::TYPE_REAL, formula, {Expression::TYPE_REAL, Expression::TYPE_REAL}),
+        replace);
 }
 
 void BaseDialect::AddFunctionAgg(const TString& name, unsigned flags, Type ret, const TString& formula,
@@ -149,8 +173,9 @@ void BaseDialect::AddFunctionAgg(const TString& name, unsigned flags, Type ret, 
 
 void BaseDialect::AddFunctionAgg2(const TString& name, unsigned, Type ret, const TString& formula,
                                   const TString& trailingText, Type arg1, Type arg2, bool replace) {
-    AddFunction(std::make_shared<AggFunction>(name, ret, formula, std::vector<Type>{arg1, arg2}, trailingText),
-                replace);
+    AddFunction(
+        std::make_shared<AggFunction>(name, ret, formula, std::vector<Type>{arg1, arg2}, trailingText),
+        replace);
 }
 
 void BaseDialect::AddTableFunction(std::shared_ptr<const Expression::TableFunction> fn, bool replace) {
@@ -161,7 +186,9 @@ void BaseDialect::AddTableFunction(std::shared_ptr<const Expression::TableFuncti
     m_pImpl->functionSet.AddTableFunction(std::move(fn));
 }
 
-void BaseDialect::AddSupportedAgg(AggType agg) { m_pImpl->supportedAggs.insert(agg); }
+void BaseDialect::AddSupportedAgg(AggType agg) {
+    m_pImpl->supportedAggs.insert(agg);
+}
 
 void BaseDialect::RemoveFunctions(const TString& name, bool allOverloads, const std::vector<Type>& argTypes) {
     if (allOverloads)

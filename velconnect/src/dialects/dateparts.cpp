@@ -35,7 +35,9 @@ RateLimit& Limits() {
     return r;
 }
 
-bool TakesStartOfWeek(DateFunction df) { return df == DF_NAME || df == DF_PART || df == DF_DIFF || df == DF_TRUNC; }
+bool TakesStartOfWeek(DateFunction df) {
+    return df == DF_NAME || df == DF_PART || df == DF_DIFF || df == DF_TRUNC;
+}
 } // namespace
 
 void BaseDialect::AddDatepartFunction1(const TString& name, Type returnType, const TString& formula, Type arg,
@@ -45,8 +47,8 @@ void BaseDialect::AddDatepartFunction1(const TString& name, Type returnType, con
     MaybeAddDatepartFunctionOverloadWithStartOfWeekArg(name, returnType, formula, types, replace);
 }
 
-void BaseDialect::AddDatepartFunction2(const TString& name, Type returnType, const TString& formula, Type arg1,
-                                       Type arg2, bool replace) {
+void BaseDialect::AddDatepartFunction2(const TString& name, Type returnType, const TString& formula,
+                                       Type arg1, Type arg2, bool replace) {
     std::vector<Type> types = {TYPE_LITERAL, arg1, arg2};
     AddFunction(std::make_shared<DatepartFunction>(this, name, returnType, formula, types), replace);
     MaybeAddDatepartFunctionOverloadWithStartOfWeekArg(name, returnType, formula, types, replace);
@@ -59,21 +61,24 @@ void BaseDialect::AddDatepartFunction(const TString& name, Type returnType, cons
 
 void BaseDialect::MaybeAddDatepartFunctionOverloadWithStartOfWeekArg(const TString& name, Type returnType,
                                                                      const TString& formula,
-                                                                     std::vector<Type>& argTypes, bool replace) {
+                                                                     std::vector<Type>& argTypes,
+                                                                     bool replace) {
     if (!TakesStartOfWeek(EncodeDateFunction(name)))
         return;
     std::vector<Type> extended = argTypes;
     extended.push_back(TYPE_LITERAL);
-    AddFunction(std::make_shared<DatepartFunction>(this, name, returnType, formula, std::move(extended)), replace);
+    AddFunction(std::make_shared<DatepartFunction>(this, name, returnType, formula, std::move(extended)),
+                replace);
 }
 
 void BaseDialect::AddSpecialDatepartFormula(DateFunction df, DatePart dp, const TString& formula) {
     m_pImpl->specialFormulas[{df, dp}] = formula;
 }
 
-void BaseDialect::AddSpecialDatepartFormulaForCustomSOW(DateFunction df, DatePart dp, const TString& formula) {
-    VEL_LOGIC_ASSERT(dp == DP_week || dp == DP_weekday, "part == Expression::DP_week || part == Expression::DP_weekday",
-                     kBaseDialectSource);
+void BaseDialect::AddSpecialDatepartFormulaForCustomSOW(DateFunction df, DatePart dp,
+                                                        const TString& formula) {
+    VEL_LOGIC_ASSERT(dp == DP_week || dp == DP_weekday,
+                     "part == Expression::DP_week || part == Expression::DP_weekday", kBaseDialectSource);
     m_pImpl->customStartOfWeekFormulas[{df, dp}] = formula;
 }
 
@@ -106,9 +111,13 @@ TString BaseDialect::GetSpecialDatepartFormula(DateFunction df, DatePart dp, Dat
     return GetSpecialDatepartFormula(df, dp, dp == DP_week && sow != DSOW_default);
 }
 
-bool BaseDialect::SupportsDatepartDefault(DateFunction, DatePart dp) { return !IsISO8601DatePart(dp); }
+bool BaseDialect::SupportsDatepartDefault(DateFunction, DatePart dp) {
+    return !IsISO8601DatePart(dp);
+}
 
-bool BaseDialect::SupportsDatepart(DateFunction df, DatePart dp) const { return SupportsDatepartDefault(df, dp); }
+bool BaseDialect::SupportsDatepart(DateFunction df, DatePart dp) const {
+    return SupportsDatepartDefault(df, dp);
+}
 
 bool BaseDialect::SupportsStartOfWeek(DateFunction, DatePart dp) const {
     return m_pImpl->startOfWeekSupported && !IsISO8601DatePart(dp);
@@ -142,13 +151,17 @@ void BaseDialect::LogNonSupportedDatePart(const std::string& dialectName, DateFu
         limits.lastLogged[key] = now;
     }
     if (log)
-        LogMessage(Severity::Info, TString("UnsISO8601") + "\nDB:" + TString(name) + "\nFn:" +
-                                       DateFunctionAbbrev(df) + "\nPt:" + DatePartAbbrev(dp));
+        LogMessage(Severity::Info, TString("UnsISO8601") + "\nDB:" + TString(name) +
+                                       "\nFn:" + DateFunctionAbbrev(df) + "\nPt:" + DatePartAbbrev(dp));
 }
 
-TString BaseDialect::PadDateParse(const TString&, const TString& value) const { return value; }
+TString BaseDialect::PadDateParse(const TString&, const TString& value) const {
+    return value;
+}
 
-TString BaseDialect::FormatStartOfWeek(DateStartOfWeek) const { return {}; }
+TString BaseDialect::FormatStartOfWeek(DateStartOfWeek) const {
+    return {};
+}
 
 TString BaseDialect::FormatDatepartString(DateFunction df, const TString& datePart) const {
     if (df == DF_PARSE || df == DF_FORMAT)
@@ -247,7 +260,8 @@ TString DatepartFunction::ValidateLocalArg(size_t index, const DataValue& value,
                 continue;
             const TString partText = argValue.AsString();
             if (!m_dialect->SupportsStartOfWeek(df, EncodeDatePart(partText)))
-                return VelConnectStrings::LookupFormat(VelConnectStrings::IDP_ERR_EXPR_ARG_STARTOFWEEK_UNSUPPORTED)
+                return VelConnectStrings::LookupFormat(
+                           VelConnectStrings::IDP_ERR_EXPR_ARG_STARTOFWEEK_UNSUPPORTED)
                     .arg(partText)
                     .arg(GetName());
         }

@@ -75,7 +75,8 @@ class MacroFunction : public Expression::Function {
 public:
     MacroFunction(const TString& name, Expression::Type returnType, const TString& formula,
                   std::vector<Expression::Type> argTypes)
-        : Expression::Function(name, Expression::FN_AGGREGATE, returnType, formula, std::move(argTypes), "!") {}
+        : Expression::Function(name, Expression::FN_AGGREGATE, returnType, formula, std::move(argTypes),
+                               "!") {}
     bool IsMacro() const override { return true; }
 };
 
@@ -93,7 +94,8 @@ public:
 class SysAggregate : public Expression::Function {
 public:
     explicit SysAggregate(Expression::Type type)
-        : Expression::Function(Expression::SYSFN_AGGREGATE, Expression::FN_SYSTEM, type, "%1", {type}, "%1") {}
+        : Expression::Function(Expression::SYSFN_AGGREGATE, Expression::FN_SYSTEM, type, "%1", {type}, "%1") {
+    }
 };
 
 class SysDisggregate : public Expression::Function {

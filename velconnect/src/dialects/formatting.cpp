@@ -11,7 +11,9 @@ BaseDialect::DataValueFormatter::~DataValueFormatter() = default;
 void BaseDialect::DataValueFormatter::InspectSpecial(SpecialValue, DataType type) {
     m_result = m_dialect.FormatNULL(type);
 }
-void BaseDialect::DataValueFormatter::InspectBool(bool value) { m_result = value ? "1" : "0"; }
+void BaseDialect::DataValueFormatter::InspectBool(bool value) {
+    m_result = value ? "1" : "0";
+}
 void BaseDialect::DataValueFormatter::InspectInt(int64_t value) {
     m_result = TString::Number(static_cast<long long>(value));
 }
@@ -24,7 +26,9 @@ void BaseDialect::DataValueFormatter::InspectDate(const DateTime& value) {
 void BaseDialect::DataValueFormatter::InspectDatetime(const DateTime& value) {
     m_result = value.Format(DatePattern::DateTimeISO, TLocale::GetISODefaultLocale());
 }
-void BaseDialect::DataValueFormatter::InspectTime(const Time& value) { m_result = value.Format(); }
+void BaseDialect::DataValueFormatter::InspectTime(const Time& value) {
+    m_result = value.Format();
+}
 void BaseDialect::DataValueFormatter::InspectString(const Collation&, const TString& value) {
     m_result = m_dialect.QuoteStringLiteral(value);
 }
@@ -76,7 +80,8 @@ struct CondPair {
     TString value;
 };
 
-TString JoinConditions(std::vector<CondPair>::const_iterator begin, std::vector<CondPair>::const_iterator end) {
+TString JoinConditions(std::vector<CondPair>::const_iterator begin,
+                       std::vector<CondPair>::const_iterator end) {
     if (end - begin == 1)
         return begin->condition;
     std::vector<TString> parts;
@@ -152,8 +157,8 @@ TString BaseDialect::FormatSimpleCase_BalancedIIF(const TString& formula, const 
 [[noreturn]] void ThrowCaseRequiresIsNull() {
     auto info = std::make_shared<TError::ErrorInfo>(
         VelorixError::MakeError("DataSourceException_AutoGen_0x17EE26B8"), ErrorSource(1), 3);
-    throw VelorixException(VelConnectStrings::LookupString(VelConnectStrings::IDS_DATASOURCE_CASE_REQUIRE_ISNULL),
-                           info);
+    throw VelorixException(
+        VelConnectStrings::LookupString(VelConnectStrings::IDS_DATASOURCE_CASE_REQUIRE_ISNULL), info);
 }
 
 TString BaseDialect::FormatInCase(Type resultType, Type caseType, const std::vector<TString>& caseArgs,
@@ -235,7 +240,9 @@ TString BaseDialect::FormatSetIsolationLevel(Connect::IsolationLevel il) const {
     return TString("SET TRANSACTION ISOLATION LEVEL ") + TString(BaseDialect::GetIsolationLevelString(il));
 }
 
-TString BaseDialect::FormatIsConnectedProbeQuery() const { return "SELECT 1"; }
+TString BaseDialect::FormatIsConnectedProbeQuery() const {
+    return "SELECT 1";
+}
 
 TString BaseDialect::FormatCollationCast(const wchar_t* expr, const Collation&, const Collation&) const {
     return TString(expr);
@@ -246,9 +253,13 @@ TString BaseDialect::GetCollationNameAsString(const Collation&) const {
     return {};
 }
 
-TString BaseDialect::FormatStringLiteralColumn(const TString& text) const { return text; }
+TString BaseDialect::FormatStringLiteralColumn(const TString& text) const {
+    return text;
+}
 
-TString BaseDialect::FormatTaggedQueryString(const TString& query, const QueryTag&) const { return query; }
+TString BaseDialect::FormatTaggedQueryString(const TString& query, const QueryTag&) const {
+    return query;
+}
 
 TString BaseDialect::IndentLines(const TString& text) {
     std::vector<TString> lines = text.Split('\n');

@@ -26,7 +26,8 @@ IdentityPrincipal UserRefFunction::CurrentPrincipal() {
 }
 
 UserNameFunction::UserNameFunction(const IBaseDialect* dialect)
-    : UserRefFunction(dialect, Expression::USERFN_USERNAME, Expression::FN_IDENTITY, Expression::TYPE_STR, {}) {}
+    : UserRefFunction(dialect, Expression::USERFN_USERNAME, Expression::FN_IDENTITY, Expression::TYPE_STR,
+                      {}) {}
 UserNameFunction::UserNameFunction(const IBaseDialect* dialect, const TString& name)
     : UserRefFunction(dialect, name, Expression::FN_SYSTEM, Expression::TYPE_STR, {}) {}
 
@@ -35,7 +36,8 @@ TString UserNameFunction::Format(const std::vector<TString>&, bool) const {
 }
 
 UserDomainFunction::UserDomainFunction(const IBaseDialect* dialect)
-    : UserRefFunction(dialect, Expression::USERFN_USERDOMAIN, Expression::FN_IDENTITY, Expression::TYPE_STR, {}) {}
+    : UserRefFunction(dialect, Expression::USERFN_USERDOMAIN, Expression::FN_IDENTITY, Expression::TYPE_STR,
+                      {}) {}
 
 TString UserDomainFunction::Format(const std::vector<TString>&, bool) const {
     return m_dialect->QuoteStringLiteral(BeforeFirstBackslash(CurrentPrincipal().GetName()));
@@ -45,7 +47,8 @@ IsUserNameFunction::IsUserNameFunction(const IBaseDialect* dialect)
     : UserRefFunction(dialect, Expression::USERFN_ISUSERNAME, Expression::FN_IDENTITY, Expression::TYPE_BOOL,
                       {Expression::TYPE_LITERAL}) {}
 IsUserNameFunction::IsUserNameFunction(const IBaseDialect* dialect, const TString& name)
-    : UserRefFunction(dialect, name, Expression::FN_SYSTEM, Expression::TYPE_BOOL, {Expression::TYPE_LITERAL}) {}
+    : UserRefFunction(dialect, name, Expression::FN_SYSTEM, Expression::TYPE_BOOL,
+                      {Expression::TYPE_LITERAL}) {}
 
 TString IsUserNameFunction::Format(const std::vector<TString>& args, bool) const {
     const IdentityPrincipal principal = CurrentPrincipal();
@@ -60,7 +63,8 @@ TString IsUserNameFunction::Format(const std::vector<TString>& args, bool) const
 }
 
 FullNameFunction::FullNameFunction(const IBaseDialect* dialect)
-    : UserRefFunction(dialect, Expression::USERFN_FULLNAME, Expression::FN_IDENTITY, Expression::TYPE_STR, {}) {}
+    : UserRefFunction(dialect, Expression::USERFN_FULLNAME, Expression::FN_IDENTITY, Expression::TYPE_STR,
+                      {}) {}
 
 TString FullNameFunction::Format(const std::vector<TString>&, bool) const {
     return m_dialect->QuoteStringLiteral(CurrentPrincipal().GetDisplayName());
@@ -81,8 +85,9 @@ IsMemberOfFunction::IsMemberOfFunction(const IBaseDialect* dialect)
 
 TString IsMemberOfFunction::Format(const std::vector<TString>& args, bool) const {
     const IdentityResolver* resolver = QueryIdentityContext::GetResolver();
-    const bool member = resolver && !args.empty() &&
-                        resolver->IsMemberOf(resolver->GetCurrentPrincipal(), IdentityPrincipal::MakeGroup(args[0]));
+    const bool member =
+        resolver && !args.empty() &&
+        resolver->IsMemberOf(resolver->GetCurrentPrincipal(), IdentityPrincipal::MakeGroup(args[0]));
     return m_dialect->FormatTrueFalse(member);
 }
 
@@ -104,8 +109,8 @@ TString UserAttributeFunction::ValidateLocalArg(size_t index, const DataValue& v
 }
 
 UserAttributeIncludesFunction::UserAttributeIncludesFunction(const IBaseDialect* dialect)
-    : UserRefFunction(dialect, Expression::USERFN_ATTRIBUTEINCLUDES, Expression::FN_IDENTITY, Expression::TYPE_BOOL,
-                      {Expression::TYPE_LITERAL, Expression::TYPE_STR}) {}
+    : UserRefFunction(dialect, Expression::USERFN_ATTRIBUTEINCLUDES, Expression::FN_IDENTITY,
+                      Expression::TYPE_BOOL, {Expression::TYPE_LITERAL, Expression::TYPE_STR}) {}
 
 TString UserAttributeIncludesFunction::Format(const std::vector<TString>& args, bool) const {
     const std::vector<TString> values =
@@ -119,8 +124,9 @@ TString UserAttributeIncludesFunction::Format(const std::vector<TString>& args, 
     return TFormatString("(%1 IN (%2))").arg(args[1]).arg(TString::Join(quoted, ", "));
 }
 
-TString UserAttributeIncludesFunction::ValidateLocalArg(size_t index, const DataValue& value,
-                                                        const std::vector<std::pair<size_t, DataValue>>&) const {
+TString
+UserAttributeIncludesFunction::ValidateLocalArg(size_t index, const DataValue& value,
+                                                const std::vector<std::pair<size_t, DataValue>>&) const {
     if (index <= 1 && value.GetType() == DataType::String && !value.IsNull())
         return {};
     return InvalidArgument(value, GetName());
@@ -132,5 +138,7 @@ TString AggFunction::ValidateLocalArg(size_t index, const DataValue& value,
     const double v = value.AsReal(&ok);
     if (ok && v >= 0.0 && v <= 1.0)
         return {};
-    return LookupTFmtStr(CoreStrings::IDS_ARGUMENT_OUT_OF_RANGE_0_1).arg(static_cast<unsigned long>(index)).arg(GetName());
+    return LookupTFmtStr(CoreStrings::IDS_ARGUMENT_OUT_OF_RANGE_0_1)
+        .arg(static_cast<unsigned long>(index))
+        .arg(GetName());
 }

@@ -38,7 +38,8 @@ const std::vector<Entry> kEntries = {
     {"IDS_DATASOURCE_DESC_EXCEL_DIRECT", IDS_DATASOURCE_DESC_EXCEL_DIRECT, "Microsoft Excel"},
     {"IDS_DATASOURCE_DESC_SEMISTRUCT_FILE", IDS_DATASOURCE_DESC_SEMISTRUCT_FILE, "JSON file"},
     {"IDS_DATASOURCE_DESC_TEXTSCAN", IDS_DATASOURCE_DESC_TEXTSCAN, "Text file"},
-    {"IDS_DCL_ERROR_LOADING_RESOURCE", IDS_DCL_ERROR_LOADING_RESOURCE, "Unable to find localized resource '%1'"},
+    {"IDS_DCL_ERROR_LOADING_RESOURCE", IDS_DCL_ERROR_LOADING_RESOURCE,
+     "Unable to find localized resource '%1'"},
     {"IDS_DCL_ERROR_NOT_FOUND", IDS_DCL_ERROR_NOT_FOUND, "Unable to find connection '%1'"},
     {"IDS_DCL_ERROR_PARSING_BAD_FORMAT", IDS_DCL_ERROR_PARSING_BAD_FORMAT,
      "Error parsing connection list. Invalid format: '%1'"},
@@ -126,9 +127,13 @@ TString Translate(const Entry* entry, const TString& locale) {
 }
 } // namespace
 
-const std::vector<Entry>& Entries() { return kEntries; }
+const std::vector<Entry>& Entries() {
+    return kEntries;
+}
 
-TString LookupStringForLocale(uint32_t id, const TString& locale) { return Translate(FindEntry(id), locale); }
+TString LookupStringForLocale(uint32_t id, const TString& locale) {
+    return Translate(FindEntry(id), locale);
+}
 
 TString LookupString(uint32_t id) {
     const Entry* entry = FindEntry(id);
@@ -139,7 +144,9 @@ TString LookupString(uint32_t id) {
     return Translate(entry, LanguageUtils::ToISOCode(CoreThreadContext::GetValue("locale")));
 }
 
-TFormatString LookupFormat(uint32_t id) { return TFormatString(LookupString(id)); }
+TFormatString LookupFormat(uint32_t id) {
+    return TFormatString(LookupString(id));
+}
 
 std::vector<TString> CachedLocales() {
     const std::shared_ptr<LocalStringTableCache> cache = GetCache();
