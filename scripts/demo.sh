@@ -9,3 +9,7 @@ run() { printf '\n$ velconnect %s\n' "$*"; "$tool" "$@"; }
 run --version
 run functions --name COUNT
 run functions --name USERNAME --json
+run capabilities CAP_ODBC_BIND_FORCE_SIGNED 15 515
+run capabilities CAP_CREATE_TEMP_TABLES --json
+run odbc-report examples/odbc-limitations.tsv --data-source "Inventory DSN"
+run odbc-report examples/odbc-limitations.tsv --data-source "Inventory DSN" --locale de_DE

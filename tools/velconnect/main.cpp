@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     app.parse_complete_callback([&] { host.Apply(); });
 
     tool::AddFunctionsCommand(app);
+    tool::AddCapabilitiesCommand(app);
+    tool::AddOdbcReportCommand(app);
 
     try {
         app.parse(argc, argv);

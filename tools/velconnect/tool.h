@@ -26,5 +26,7 @@ inline std::string Utf8(const TString& s) {
 void PrintJson(const nlohmann::json& doc);
 
 void AddFunctionsCommand(CLI::App& app);
+void AddCapabilitiesCommand(CLI::App& app);
+void AddOdbcReportCommand(CLI::App& app);
 
 } // namespace tool

@@ -9,6 +9,9 @@
 
 class TRecursiveMutex {
 public:
+    TRecursiveMutex() = default;
+    // The argument is a spin count where mutexes spin before they wait; ours block at once.
+    explicit TRecursiveMutex(int /*spinCount*/) {}
     void Lock() { m_mutex.lock(); }
     void Unlock() { m_mutex.unlock(); }
     // For std::lock_guard and friends.
@@ -23,6 +26,12 @@ private:
 class AutoSynchronize {
 public:
     explicit AutoSynchronize(TRecursiveMutex& m) : m_mutex(m) { m_mutex.Lock(); }
+    // With the lock's class priority and the taking place (source file, function), as callers name them
+    // for lock-order diagnostics; no ordering is enforced here.
+    AutoSynchronize(TRecursiveMutex& m, int /*priority*/, const char* /*source*/, const char* /*function*/)
+        : m_mutex(m) {
+        m_mutex.Lock();
+    }
     ~AutoSynchronize() { m_mutex.Unlock(); }
     AutoSynchronize(const AutoSynchronize&) = delete;
     AutoSynchronize& operator=(const AutoSynchronize&) = delete;
