@@ -9,3 +9,6 @@ run() { printf '\n$ velconnect %s\n' "$*"; "$tool" "$@"; }
 run --version
 run functions --name COUNT
 run functions --name USERNAME --json
+run scrub --file examples/postgres-connection.txt
+run scrub --json class=postgres server=db.example.internal username=analyst password=example-password-not-real
+run scrub --transform legacy-normalize --file examples/postgres-connection.txt
