@@ -83,10 +83,10 @@ TEST(AttributesConcurrency, SharedCollectionsAndCodecsUnderLoad) {
     const RefCntPtr<IModifiableAttributeCollection> shared[2] = {factory.Create(initial),
                                                                  factory.Create(initial)};
 
-    std::atomic<int> failures{0};
-    auto check = [&](bool ok) {
-        if (!ok)
-            ++failures;
+    std::atomic<int> failures{0}, firstFailedLine{0};
+    auto check = [&](bool ok, int line = __builtin_LINE()) {
+        if (!ok && ++failures == 1)
+            firstFailedLine = line;
     };
     const TString names[] = {"name0",    "name1",    "name5",   "name7",   "server",         "port",
                              "password", "username", "secret0", "secret1", "authentication", "dbname"};
@@ -110,8 +110,8 @@ TEST(AttributesConcurrency, SharedCollectionsAndCodecsUnderLoad) {
             case 3: { // reads; an attribute read stays valid after another thread replaces it
                 const RefCntPtr<IAttribute> a = c.Get(pickName(rng));
                 check(!a || WellFormed(a->Value()));
-                check(GetAttributeValue(shared[0], "class") == TString("stress") ||
-                      GetAttributeValue(shared[0], "class").isEmpty());
+                const TString cls = GetAttributeValue(shared[0], "class");
+                check(cls == TString("stress") || cls.isEmpty());
                 break;
             }
             case 4: { // an iteration sees one fixed state of the collection
@@ -175,7 +175,7 @@ TEST(AttributesConcurrency, SharedCollectionsAndCodecsUnderLoad) {
             }
         }
     });
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << "first at line " << firstFailedLine.load();
 
     // Each collection is still whole: every key matches its attribute, sizes agree.
     for (const auto& c : shared) {
