@@ -13,3 +13,6 @@ run capabilities CAP_ODBC_BIND_FORCE_SIGNED 15 515
 run capabilities CAP_CREATE_TEMP_TABLES --json
 run odbc-report examples/odbc-limitations.tsv --data-source "Inventory DSN"
 run odbc-report examples/odbc-limitations.tsv --data-source "Inventory DSN" --locale de_DE
+run scrub --file examples/postgres-connection.txt
+run scrub --json class=postgres server=db.example.internal username=analyst password=example-password-not-real
+run scrub --transform legacy-normalize --file examples/postgres-connection.txt

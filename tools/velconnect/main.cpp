@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     tool::AddFunctionsCommand(app);
     tool::AddCapabilitiesCommand(app);
     tool::AddOdbcReportCommand(app);
+    tool::AddScrubCommand(app);
 
     try {
         app.parse(argc, argv);

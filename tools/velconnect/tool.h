@@ -28,5 +28,6 @@ void PrintJson(const nlohmann::json& doc);
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
+void AddScrubCommand(CLI::App& app);
 
 } // namespace tool

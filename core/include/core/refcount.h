@@ -2,42 +2,49 @@
 // Intrusive reference counting. Counts are atomic; AddReference refuses to pass the largest signed 32-bit
 // count (std::overflow_error "RefCounted::AddReference") instead of wrapping and freeing early.
 
+#include "core/errors.h"
+
 #include <atomic>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
+// The destructor is declared first: interfaces derived from this one keep it in the first slot.
 class IRefCounted {
-public:
-    virtual void AddReference() const = 0;
-    virtual void RemoveReference() const = 0;
-
 protected:
     virtual ~IRefCounted() = default;
+
+public:
+    // Both return the new count.
+    virtual int32_t AddReference() const = 0;
+    virtual int32_t RemoveReference() const = 0;
 };
 
 namespace RefCountDetail {
-inline void Increment(std::atomic<int32_t>& count) {
+// Both return the new count.
+inline int32_t Increment(std::atomic<int32_t>& count) {
     int32_t current = count.load(std::memory_order_relaxed);
     do {
         if (current == std::numeric_limits<int32_t>::max())
             throw std::overflow_error("RefCounted::AddReference");
     } while (!count.compare_exchange_weak(current, current + 1, std::memory_order_relaxed));
+    return current + 1;
 }
-// True when the count reached zero.
-inline bool Decrement(std::atomic<int32_t>& count) {
-    return count.fetch_sub(1, std::memory_order_acq_rel) == 1;
+inline int32_t Decrement(std::atomic<int32_t>& count) {
+    return count.fetch_sub(1, std::memory_order_acq_rel) - 1;
 }
 } // namespace RefCountDetail
 
 // Implements IRefCounted (or an interface derived from it) for a concrete class; freed at zero.
 template <class I> class RefCounted : public I {
 public:
-    void AddReference() const override { RefCountDetail::Increment(m_refCount); }
-    void RemoveReference() const override {
-        if (RefCountDetail::Decrement(m_refCount))
+    int32_t AddReference() const override { return RefCountDetail::Increment(m_refCount); }
+    int32_t RemoveReference() const override {
+        const int32_t n = RefCountDetail::Decrement(m_refCount);
+        if (n == 0)
             delete this;
+        return n;
     }
     int32_t GetReferenceCount() const { return m_refCount.load(); }
 
@@ -54,10 +61,12 @@ private:
 // A plain counted object for classes without an interface.
 class RefCntObject {
 public:
-    void AddReference() const { RefCountDetail::Increment(m_refCount); }
-    void RemoveReference() const {
-        if (RefCountDetail::Decrement(m_refCount))
+    int32_t AddReference() const { return RefCountDetail::Increment(m_refCount); }
+    int32_t RemoveReference() const {
+        const int32_t n = RefCountDetail::Decrement(m_refCount);
+        if (n == 0)
             delete this;
+        return n;
     }
     int32_t GetReferenceCount() const { return m_refCount.load(); }
 
@@ -93,8 +102,15 @@ public:
             p->RemoveReference();
     }
     T* get() const { return m_p; }
-    T* operator->() const { return m_p; }
-    T& operator*() const { return *m_p; }
+    // Dereferencing a null pointer is a logic error, not a crash.
+    T* operator->() const {
+        VEL_LOGIC_ASSERT(m_p, "m_typedPtr", "core/RefCntPtr");
+        return m_p;
+    }
+    T& operator*() const {
+        VEL_LOGIC_ASSERT(m_p, "m_typedPtr", "core/RefCntPtr");
+        return *m_p;
+    }
     explicit operator bool() const { return m_p != nullptr; }
     bool operator==(const RefCntPtr& o) const { return m_p == o.m_p; }
     bool operator!=(const RefCntPtr& o) const { return m_p != o.m_p; }

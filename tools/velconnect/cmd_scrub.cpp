@@ -1,0 +1,148 @@
+// velconnect scrub: a connection description after one of the library's attribute transformations.
+#include "tool.h"
+
+#include "velconnect/attributes/attributecollectionadapter.h"
+#include "velconnect/attributes/attributefactory.h"
+
+#include "core/connectorsbase.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+
+namespace tool {
+namespace {
+struct ScrubOptions {
+    std::string transform = Connect::kScrubQuillConnectionTransformation;
+    std::string file;
+    std::vector<std::string> attributes;
+    bool json = false;
+};
+
+const char* const kHiddenValue = "********";
+
+// Splits KEY=VALUE at the first '='; false when there is no key.
+bool SplitAttribute(const std::string& text, TString& key, TString& value) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    key = TString(text.substr(0, eq));
+    value = TString(text.substr(eq + 1));
+    return true;
+}
+
+void Add(std::unordered_map<TString, TString>& attrs, const TString& key, const TString& value,
+         const std::string& where) {
+    if (!attrs.emplace(key, value).second)
+        throw Failure(where + "attribute '" + Utf8(key) + "' is given twice");
+}
+
+// One KEY=VALUE per line; blank lines and lines starting with '#' are skipped. "-" reads standard input.
+void ReadFile(const std::string& path, std::unordered_map<TString, TString>& attrs) {
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path);
+        if (!file)
+            throw Failure("cannot read '" + path + "'");
+    }
+    std::istream& in = path == "-" ? std::cin : file;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        TString key, value;
+        if (!SplitAttribute(line, key, value))
+            throw Failure(where + "expected KEY=VALUE");
+        Add(attrs, key, value, where);
+    }
+}
+
+void Run(const ScrubOptions& o) {
+    std::unordered_map<TString, TString> input;
+    if (!o.file.empty())
+        ReadFile(o.file, input);
+    for (const std::string& a : o.attributes) {
+        TString key, value;
+        if (!SplitAttribute(a, key, value))
+            throw CLI::ValidationError("KEY=VALUE", "expected KEY=VALUE, got '" + a + "'");
+        if (!input.emplace(key, value).second)
+            throw CLI::ValidationError("KEY=VALUE", "attribute '" + Utf8(key) + "' is given twice");
+    }
+    if (input.empty())
+        throw CLI::ValidationError("KEY=VALUE", "give at least one attribute, or --file");
+
+    Connect::IAttributeFactory& factory = Connect::GetAttributeFactory();
+    const RefCntPtr<Connect::IAttributesTransformation> transformation =
+        factory.GetTransformationRegistry()->GetTransformation(TString(o.transform));
+    if (!transformation)
+        throw Failure("unknown transformation '" + o.transform +
+                      "' (known: " + Connect::kLegacyNormalizeTransformation + ", " +
+                      Connect::kScrubQuillConnectionTransformation + ")");
+    const RefCntPtr<Connect::IAttributeCollection> result = transformation->Apply(*factory.Create(input));
+
+    // Sorted by name so that the output is stable.
+    std::map<TString, TString> output;
+    for (const auto& [name, value] : AttributeCollectionAdapter(*result).GetMap())
+        output.emplace(name, value);
+    std::set<TString> removed;
+    for (const auto& entry : input)
+        if (!output.count(entry.first))
+            removed.insert(entry.first);
+    // Credentials a transformation leaves in place are still never printed.
+    const std::set<TString>& credentials = ConnectorsBase::CredentialAttributeNames();
+    std::set<TString> hidden;
+    for (auto& [name, value] : output)
+        if (credentials.count(name)) {
+            hidden.insert(name);
+            value = kHiddenValue;
+        }
+
+    if (o.json) {
+        nlohmann::json attrs = nlohmann::json::object(), gone = nlohmann::json::array(),
+                       masked = nlohmann::json::array();
+        for (const auto& [name, value] : output)
+            attrs[Utf8(name)] = Utf8(value);
+        for (const TString& name : removed)
+            gone.push_back(Utf8(name));
+        for (const TString& name : hidden)
+            masked.push_back(Utf8(name));
+        PrintJson(
+            {{"transformation", o.transform}, {"attributes", attrs}, {"removed", gone}, {"hidden", masked}});
+        return;
+    }
+    auto list = [](const std::set<TString>& names) {
+        std::string out;
+        for (const TString& n : names)
+            out += (out.empty() ? "" : ", ") + Utf8(n);
+        return out.empty() ? std::string("none") : out;
+    };
+    // Comment lines, so that the output can be read back with --file.
+    std::cout << "# after " << o.transform << "; removed: " << list(removed) << "\n";
+    if (!hidden.empty())
+        std::cout << "# values hidden: " << list(hidden) << "\n";
+    for (const auto& [name, value] : output)
+        std::cout << Utf8(name) << "=" << Utf8(value) << "\n";
+}
+} // namespace
+
+void AddScrubCommand(CLI::App& app) {
+    auto o = std::make_shared<ScrubOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "scrub",
+        "Show a connection description after an attribute transformation (sorted by name; credential "
+        "values that remain are hidden)");
+    cmd->add_option("--transform", o->transform, "transformation: scrub-quill-connection or legacy-normalize")
+        ->capture_default_str();
+    cmd->add_option(
+        "--file", o->file,
+        "read one KEY=VALUE per line ('#' comments; '-' for standard input); prefer it for secrets, "
+        "since command lines are visible to other users");
+    cmd->add_option("attributes", o->attributes, "connection attributes as KEY=VALUE");
+    cmd->add_flag("--json", o->json, "print JSON");
+    cmd->callback([o] { Run(*o); });
+}
+} // namespace tool
