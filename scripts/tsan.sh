@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds the concurrency tests under ThreadSanitizer in build-tsan/ and runs them, failing on any report.
+# Builds the tests that race threads under ThreadSanitizer in build-tsan/ and runs them, failing on any report.
 # Expects the packages that scripts/setup.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-tsan
-target=test_attributes_concurrency
+# test binary and the tests of it that exercise concurrency
+runs=(
+    "test_attributes_concurrency:*"
+    "test_core:InitOnce.*"
+    "test_capabilities:*ConcurrentFirstCalls*"
+)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
         -DVELCONNECT_SANITIZE=thread -DVELCONNECT_BENCHMARKS=OFF
 fi
-cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "$target"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${runs[@]%%:*}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-"$build_dir/tests/$target"
+for run in "${runs[@]}"; do
+    "$build_dir/tests/${run%%:*}" --gtest_filter="${run#*:}"
+done
