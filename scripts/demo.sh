@@ -9,3 +9,7 @@ run() { printf '\n$ velconnect %s\n' "$*"; "$tool" "$@"; }
 run --version
 run functions --name COUNT
 run functions --name USERNAME --json
+run error-types --decode PathDoesNotExist
+run --feature 0x0356242C=on --log-level error error-types --raise UnableToConnect --class postgres --driver-name "/opt/odbc/psqlodbcw.so PWD=hunter2"
+run strings --locale de_AT | head -n 6
+run strings --locale ja_JP --json | head -n 7

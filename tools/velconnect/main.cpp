@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
     app.parse_complete_callback([&] { host.Apply(); });
 
     tool::AddFunctionsCommand(app);
+    tool::AddErrorTypesCommand(app);
+    tool::AddStringsCommand(app);
 
     try {
         app.parse(argc, argv);

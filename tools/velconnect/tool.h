@@ -24,5 +24,7 @@ inline std::string Utf8(const TString& s) { return s.ToUtf8(); }
 void PrintJson(const nlohmann::json& doc);
 
 void AddFunctionsCommand(CLI::App& app);
+void AddErrorTypesCommand(CLI::App& app);
+void AddStringsCommand(CLI::App& app);
 
 } // namespace tool
