@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <thread>
 
 namespace {
 using namespace ConnectivityExceptionTelemetry;
@@ -275,4 +276,37 @@ TEST(TelemetryPieces, StartupDescriptionText) {
               R"({endpoint="", computed properties={os_name="win", os_version="10.0", machine_id="m-1", )"
               R"(product="{name="velconnect", version="0.1"}", deployment={kind="ops-onprem", )"
               R"(installation="site-a"}"}})");
+}
+
+TEST_F(ErrorsTest, ExceptionsFromManyThreadsAreEachReportedOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = QDir(dir.path()).filePath("telemetry.jsonl").toStdString();
+    ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(path));
+    FeatureFlags::Set(kTelemetryFeature, true);
+    FeatureFlags::Set(kSpanEventFeature, true);
+    constexpr int kThreads = 6, kEach = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            const beacon::Scope scope(Beacon::GetTracer()->StartSpan("worker-" + std::to_string(t)));
+            for (int i = 0; i < kEach; ++i)
+                ConnectivityExceptionFactory::Create(TString("x"), Info(),
+                                                     Record("driver PWD=p" + TString::Number(i)));
+        });
+    for (std::thread& th : threads)
+        th.join();
+    TelemetryHelper::GetInstance().Flush();
+    ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(""));
+
+    EXPECT_EQ(telemetry.Sink().Records().size(), size_t(kThreads * kEach * 2));
+    EXPECT_EQ(EntriesWithContext("ConnectivityException::Init").size(), size_t(kThreads * kEach));
+    const std::vector<std::string> lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), size_t(kThreads * kEach * 2));
+    for (const std::string& line : lines) {
+        const auto doc = nlohmann::json::parse(line); // whole lines: writers never interleave
+        if (doc["kind"] == "span_event") {
+            EXPECT_EQ(doc["span"].get<std::string>().rfind("worker-", 0), 0u);
+        }
+    }
 }
