@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -60,6 +61,19 @@ bool LooksRandom(const QString& run) {
     return digits >= 2 && letters >= 2 && counted >= 20 && switches * 10 >= (counted - 1) * 4;
 }
 
+// The longest run of characters that hex and base64-like tokens are made of.
+int LongestTokenRun(const QString& text) {
+    int longest = 0, run = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool inToken = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                             u == '+' || u == '/' || u == '_' || u == '-' || u == 'x';
+        run = inToken ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 struct Patterns {
     // Every pattern starts only where a run of its characters starts, and runs are matched possessively,
     // so scrubbing stays linear in the length of the text.
@@ -106,12 +120,23 @@ std::string TelemetryHelper::SanitizeString(const std::string& input) {
     QString text = QString::fromUtf8(input.data(), int(input.size()));
     const Patterns& p = ThreadPatterns();
 
+    // Each pass runs only when the text holds what its pattern needs; most driver texts skip nearly all.
+    const auto has = [&text](const char* piece) {
+        return text.contains(QLatin1String(piece));
+    };
+    const auto hasChar = [&text](char c) {
+        return text.contains(QLatin1Char(c));
+    };
+
     // Whole addresses first, so that a password inside a URL or a path inside a URL goes with it.
-    ReplaceMatches(text, p.url, kAddress);
-    ReplaceMatches(text, p.bearer, "Bearer " + kSecret);
+    if (has("://"))
+        ReplaceMatches(text, p.url, kAddress);
+    // (A case-sensitive probe for the common spellings; the pattern itself ignores case.)
+    if (has("earer") || has("EARER"))
+        ReplaceMatches(text, p.bearer, "Bearer " + kSecret);
     // Keep the key, drop the value: "PWD=<secret>". A pair whose key is harmless is stepped over only up
     // to its value, which may itself be a pair ("x:user=bob").
-    for (int from = 0;;) {
+    for (int from = 0; hasChar('=') || hasChar(':');) {
         const QRegularExpressionMatch m = p.keyValue.match(text, from);
         if (!m.hasMatch())
             break;
@@ -122,30 +147,46 @@ std::string TelemetryHelper::SanitizeString(const std::string& input) {
             from = m.capturedEnd(2);
         }
     }
-    ReplaceMatches(text, p.email, kAddress);
-    ReplaceMatches(text, p.jwt, kSecret);
-    ReplaceMatches(text, p.uuid, kSecret);
-    ReplaceMatches(text, p.windowsPath, kPath);
-    ReplaceMatches(text, p.uncPath, kPath);
-    ReplaceMatches(text, p.unixPath, kPath);
-    ReplaceMatches(text, p.ipv6, kAddress, [](const QRegularExpressionMatch& m) {
-        // Times ("12:30:00") have two colons and no "::"; addresses have more, or the "::" shorthand.
-        const QString s = m.captured(0);
-        return s.contains("::") || s.count(':') >= 5;
-    });
-    const QString trimmed = text.trimmed();
-    ReplaceMatches(text, p.ipv4, kAddress, [&](const QRegularExpressionMatch& m) {
-        // A bare four-part number with nothing around it is a version ("17.10.5.1"), not an address.
-        return m.capturedLength(2) > 0 || m.captured(0) != trimmed;
-    });
-    ReplaceMatches(text, p.hostPort, kAddress);
-    ReplaceMatches(text, p.hex, kSecret, [](const QRegularExpressionMatch& m) {
-        for (const QChar c : m.captured(0))
-            if (c.isDigit())
-                return true;
-        return false;
-    });
-    ReplaceMatches(text, p.token, kSecret,
-                   [](const QRegularExpressionMatch& m) { return LooksRandom(m.captured(0)); });
+    if (hasChar('@'))
+        ReplaceMatches(text, p.email, kAddress);
+    if (has("eyJ"))
+        ReplaceMatches(text, p.jwt, kSecret);
+    if (hasChar('-'))
+        ReplaceMatches(text, p.uuid, kSecret);
+    if (has(":\\") || has(":/"))
+        ReplaceMatches(text, p.windowsPath, kPath);
+    if (has("\\\\"))
+        ReplaceMatches(text, p.uncPath, kPath);
+    if (hasChar('/'))
+        ReplaceMatches(text, p.unixPath, kPath);
+    if (hasChar(':')) {
+        ReplaceMatches(text, p.ipv6, kAddress, [](const QRegularExpressionMatch& m) {
+            // Times ("12:30:00") have two colons and no "::"; addresses have more, or the "::" shorthand.
+            const QString s = m.captured(0);
+            return s.contains("::") || s.count(':') >= 5;
+        });
+    }
+    if (hasChar('.')) {
+        const QString trimmed = text.trimmed();
+        ReplaceMatches(text, p.ipv4, kAddress, [&](const QRegularExpressionMatch& m) {
+            // A bare four-part number with nothing around it is a version ("17.10.5.1"), not an address.
+            return m.capturedLength(2) > 0 || m.captured(0) != trimmed;
+        });
+    }
+    if (hasChar(':'))
+        ReplaceMatches(text, p.hostPort, kAddress);
+    const int longestRun = LongestTokenRun(text);
+    if (longestRun >= 16) {
+        ReplaceMatches(text, p.hex, kSecret, [](const QRegularExpressionMatch& m) {
+            for (const QChar c : m.captured(0))
+                if (c.isDigit())
+                    return true;
+            return false;
+        });
+    }
+    if (longestRun >= 20) {
+        ReplaceMatches(text, p.token, kSecret,
+                       [](const QRegularExpressionMatch& m) { return LooksRandom(m.captured(0)); });
+    }
     return text.toStdString();
 }
