@@ -9,9 +9,7 @@
 #include <iostream>
 
 namespace tool {
-void PrintJson(const nlohmann::json& doc) {
-    std::cout << doc.dump(2) << "\n";
-}
+void PrintJson(const nlohmann::json& doc) { std::cout << doc.dump(2) << "\n"; }
 } // namespace tool
 
 namespace {
@@ -64,9 +62,8 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("velconnect ") + VELCONNECT_VERSION);
     app.require_subcommand(1);
     HostOptions host;
-    app.add_option(
-        "--process-kind", host.processKind,
-        "desktop, dataprep, render, portal, backgroundjob, proxy, gateway, external-protocol-server");
+    app.add_option("--process-kind", host.processKind,
+                   "desktop, dataprep, render, portal, backgroundjob, proxy, gateway, external-protocol-server");
     app.add_option("--feature", host.features, "feature switch, e.g. 0x0356242C=on (repeatable)");
     app.add_option("--option", host.options, "application option NAME=VALUE (repeatable)");
     app.add_option("--log-level", host.logLevel, "standard error log threshold: debug, info, warning, error");
