@@ -14,7 +14,10 @@ public:
 
 class DefaultErrorMessagePriorities : public IErrorMessagePriorities {
 public:
-    std::map<TString, int> GetPriorities() const override { return {}; }
+    ErrorMessagePriorityMap& Priorities() override { return m_priorities; }
+
+private:
+    ErrorMessagePriorityMap m_priorities;
 };
 } // namespace
 

@@ -59,7 +59,8 @@ struct HostOptions {
 int main(int argc, char** argv) {
     CLI::App app{"velconnect: inspect and exercise the data-source connectivity library.\n"
                  "Environment: VELCONNECT_PROCESS_KIND, VELCONNECT_EDITION, VELCONNECT_TEST_MODE, "
-                 "VELCONNECT_FEATURE_FLAGS, VELCONNECT_APP_OPTIONS (command-line options win)."};
+                 "VELCONNECT_FEATURE_FLAGS, VELCONNECT_APP_OPTIONS, VELCONNECT_TELEMETRY_FILE "
+                 "(command-line options win)."};
     app.set_version_flag("--version", std::string("velconnect ") + VELCONNECT_VERSION);
     app.require_subcommand(1);
     HostOptions host;
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     tool::AddCapabilitiesCommand(app);
     tool::AddOdbcReportCommand(app);
     tool::AddScrubCommand(app);
+    tool::AddErrorTypesCommand(app);
+    tool::AddStringsCommand(app);
 
     try {
         app.parse(argc, argv);

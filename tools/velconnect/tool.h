@@ -29,5 +29,7 @@ void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
 void AddScrubCommand(CLI::App& app);
+void AddErrorTypesCommand(CLI::App& app);
+void AddStringsCommand(CLI::App& app);
 
 } // namespace tool

@@ -5,6 +5,7 @@
 #include "core/objectfactory.h"
 #include "core/text.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -25,9 +26,13 @@ public:
     virtual const std::set<TString>& GetExceptionExcludedAttributes() const = 0;
 };
 
+// Message key -> priority, for choosing which of several error messages to show first.
+using ErrorMessagePriorityMap = std::map<TString, uint32_t>;
+
 class IErrorMessagePriorities : public IObject {
 public:
-    virtual std::map<TString, int> GetPriorities() const = 0;
+    // The table itself: whoever made the object owns it and may move the table out.
+    virtual ErrorMessagePriorityMap& Priorities() = 0;
 };
 
 namespace ConnectorsBase {

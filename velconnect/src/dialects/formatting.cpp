@@ -1,5 +1,6 @@
 #include "basedialect_impl.h"
 
+#include "velconnect/errors/connectivityexception.h"
 #include "velconnect/strings/modulestrings.h"
 
 #include "core/logging.h"
@@ -155,10 +156,12 @@ TString BaseDialect::FormatSimpleCase_BalancedIIF(const TString& formula, const 
 }
 
 [[noreturn]] void ThrowCaseRequiresIsNull() {
-    auto info = std::make_shared<TError::ErrorInfo>(
-        VelorixError::MakeError("DataSourceException_AutoGen_0x17EE26B8"), ErrorSource(1), 3);
-    throw VelorixException(
-        VelConnectStrings::LookupString(VelConnectStrings::IDS_DATASOURCE_CASE_REQUIRE_ISNULL), info);
+    throw ConnectivityException(
+        VelConnectStrings::LookupString(VelConnectStrings::IDS_DATASOURCE_CASE_REQUIRE_ISNULL),
+        TError::ErrorInfo(VelorixError::MakeError("DataSourceException_AutoGen_0x17EE26B8"), ErrorSource(1),
+                          GrpcStatus::InvalidArgument),
+        ConnectivityErrorInfo(DataSourceExceptionType::Unknown, TString(), TString(), TString(), TString(),
+                              TString(), "ConnectivityStage::Unknown"));
 }
 
 TString BaseDialect::FormatInCase(Type resultType, Type caseType, const std::vector<TString>& caseArgs,
