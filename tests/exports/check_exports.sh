@@ -12,6 +12,15 @@ must_have=(
     "typeinfo for BaseDialect"
     "BaseDialect::DataValueFormatter::InspectReal("
     "VelConnectStrings::LookupString("
+    "typeinfo for DataSourceException"
+    "typeinfo for ConnectivityException"
+    "ConnectivityExceptionFactory::"
+    "DataSourceCapabilityNames::Singleton("
+    "GenericODBCLimitations::FormatLimitations("
+    "Connect::GetAttributeFactory("
+    "Connect::ConnectionFieldsFilterFactory::"
+    "Connect::KeychainAttributeExtractorWrapper::"
+    "ConnectionFullName::"
 )
 must_not_have=(
     "DatepartFunction::"
@@ -22,6 +31,9 @@ must_not_have=(
     "LocalStringTableCache"
     "ThrowCaseRequiresIsNull"
     "BaseDialect::Impl"
+    "LegacyNormalizer"
+    "QuillConnectionScrubber"
+    "Connect::ModifiableAttributeCollection::"
 )
 
 status=0
