@@ -40,18 +40,17 @@ public:
     TString FormatDataValue(const DataValue& value) const override; // 4
     Expression::FunctionSet& GetFunctionSetMutable() const override;
     const Expression::IFunctionSet& GetFunctionSet() const override;
-    const Expression::Function*
-    TryResolveFunction(const TString& name, const std::vector<Expression::Type>& argTypes) const override;
+    const Expression::Function* TryResolveFunction(const TString& name,
+                                                   const std::vector<Expression::Type>& argTypes) const override;
     bool SupportsFunction(const TString& name,
                           const std::function<bool(const Expression::Function&)>& predicate) const override;
     const Expression::Function* ResolveDependentFunction(const Expression::FunctionReference& reference,
                                                          bool checkArgs) const override;
     bool SupportsDatepart(Expression::DateFunction df, Expression::DatePart dp) const override;
     bool SupportsStartOfWeek(Expression::DateFunction df, Expression::DatePart dp) const override;
-    TString FormatInCase(Expression::Type resultType, Expression::Type caseType,
-                         const std::vector<TString>& caseArgs, InCaseFormat format) const override;
-    TString FormatCollationCast(const wchar_t* expr, const Collation& from,
-                                const Collation& to) const override;
+    TString FormatInCase(Expression::Type resultType, Expression::Type caseType, const std::vector<TString>& caseArgs,
+                         InCaseFormat format) const override;
+    TString FormatCollationCast(const wchar_t* expr, const Collation& from, const Collation& to) const override;
     TString GetCollationNameAsString(const Collation& collation) const override;
     TString PadDateParse(const TString& pattern, const TString& value) const override;
     const std::set<AggType>& GetSupportedAggTypes() const override;
@@ -72,8 +71,7 @@ public:
 
     // Date-part support without a dialect at hand.
     static bool SupportsDatepartDefault(Expression::DateFunction df, Expression::DatePart dp);
-    static bool SupportsDatepart(const std::string& dialectName, Expression::DateFunction df,
-                                 Expression::DatePart dp);
+    static bool SupportsDatepart(const std::string& dialectName, Expression::DateFunction df, Expression::DatePart dp);
     // Logs "UnsISO8601" for a (dialect, function, part) at most once every three seconds.
     static void LogNonSupportedDatePart(const std::string& dialectName, Expression::DateFunction df,
                                         Expression::DatePart dp);
@@ -93,34 +91,30 @@ protected:
 
     void AddFunction(std::shared_ptr<const Expression::Function> fn, bool replace);
     void AddFunctions(const std::vector<std::shared_ptr<const Expression::Function>>& fns);
-    void AddFunction0(const TString& name, unsigned flags, Expression::Type returnType,
-                      const TString& formula, bool replace);
-    void AddFunction1(const TString& name, unsigned flags, Expression::Type returnType,
-                      const TString& formula, Expression::Type a1, bool replace);
-    void AddFunction2(const TString& name, unsigned flags, Expression::Type returnType,
-                      const TString& formula, Expression::Type a1, Expression::Type a2, bool replace);
-    void AddFunction3(const TString& name, unsigned flags, Expression::Type returnType,
-                      const TString& formula, Expression::Type a1, Expression::Type a2, Expression::Type a3,
+    void AddFunction0(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
                       bool replace);
-    void AddFunction4(const TString& name, unsigned flags, Expression::Type returnType,
-                      const TString& formula, Expression::Type a1, Expression::Type a2, Expression::Type a3,
-                      Expression::Type a4, bool replace);
+    void AddFunction1(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
+                      Expression::Type a1, bool replace);
+    void AddFunction2(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
+                      Expression::Type a1, Expression::Type a2, bool replace);
+    void AddFunction3(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
+                      Expression::Type a1, Expression::Type a2, Expression::Type a3, bool replace);
+    void AddFunction4(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
+                      Expression::Type a1, Expression::Type a2, Expression::Type a3, Expression::Type a4,
+                      bool replace);
     void AddFunctionInt0(const TString& name, unsigned flags, const TString& formula, bool replace);
     void AddFunctionInt1(const TString& name, unsigned flags, const TString& formula, bool replace);
     void AddFunctionInt2(const TString& name, unsigned flags, const TString& formula, bool replace);
     void AddFunctionReal0(const TString& name, unsigned flags, const TString& formula, bool replace);
     void AddFunctionReal1(const TString& name, unsigned flags, const TString& formula, bool replace);
     void AddFunctionReal2(const TString& name, unsigned flags, const TString& formula, bool replace);
-    void AddFunctionAgg(const TString& name, unsigned flags, Expression::Type returnType,
-                        const TString& formula, const TString& trailingText, Expression::Type argType,
-                        bool replace);
-    void AddFunctionAgg2(const TString& name, unsigned flags, Expression::Type returnType,
-                         const TString& formula, const TString& trailingText, Expression::Type arg1,
-                         Expression::Type arg2, bool replace);
+    void AddFunctionAgg(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
+                        const TString& trailingText, Expression::Type argType, bool replace);
+    void AddFunctionAgg2(const TString& name, unsigned flags, Expression::Type returnType, const TString& formula,
+                         const TString& trailingText, Expression::Type arg1, Expression::Type arg2, bool replace);
     void AddTableFunction(std::shared_ptr<const Expression::TableFunction> fn, bool replace);
     void AddSupportedAgg(AggType agg);
-    void RemoveFunctions(const TString& name, bool allOverloads,
-                         const std::vector<Expression::Type>& argTypes);
+    void RemoveFunctions(const TString& name, bool allOverloads, const std::vector<Expression::Type>& argTypes);
 
     // Date-part functions: a leading literal argument names the date part.
     void AddDatepartFunction1(const TString& name, Expression::Type returnType, const TString& formula,
@@ -131,16 +125,13 @@ protected:
                              std::vector<Expression::Type>& argTypes, bool replace);
     void MaybeAddDatepartFunctionOverloadWithStartOfWeekArg(const TString& name, Expression::Type returnType,
                                                             const TString& formula,
-                                                            std::vector<Expression::Type>& argTypes,
-                                                            bool replace);
-    void AddSpecialDatepartFormula(Expression::DateFunction df, Expression::DatePart dp,
-                                   const TString& formula);
+                                                            std::vector<Expression::Type>& argTypes, bool replace);
+    void AddSpecialDatepartFormula(Expression::DateFunction df, Expression::DatePart dp, const TString& formula);
     void AddSpecialDatepartFormulaForCustomSOW(Expression::DateFunction df, Expression::DatePart dp,
                                                const TString& formula);
     bool HasSpecialDatepartFormula(Expression::DateFunction df, Expression::DatePart dp) const;
     void ClearSpecialDatePartFormulas();
-    void RemoveSpecialDatePartFormulas(Expression::DateFunction df, Expression::DatePart dp,
-                                       bool customStartOfWeek);
+    void RemoveSpecialDatePartFormulas(Expression::DateFunction df, Expression::DatePart dp, bool customStartOfWeek);
 
     // Conditional shapes shared by the dialects. IIF formulas take %1 condition, %2 then, %3 else.
     static TString FormatIfThenElse_CASE(const std::vector<TString>& args);
