@@ -113,7 +113,7 @@ TEST(InCase, GroupsRunsOfEqualResultsIntoInSets) {
     EXPECT_EQ(dialect.FormatInCase(TYPE_STR, TYPE_STR, withNull, InCaseFormat::IfThenElse),
               TString("(CASE WHEN (x IS NULL) THEN rn WHEN (x = a) THEN r ELSE e END)"));
     EXPECT_EQ(dialect.FormatInCase(TYPE_STR, TYPE_STR, withNull, InCaseFormat::SimpleCase),
-              TString("(CASE x WHEN NULL THEN rn WHEN a THEN r ELSE e END)"));
+              TString("(CASE WHEN (x IS NULL) THEN rn ELSE (CASE x WHEN a THEN r ELSE e END) END)"));
 
     EXPECT_THROW(dialect.FormatInCase(TYPE_STR, TYPE_STR, {"x", "", "", "e"}, InCaseFormat::Shortest),
                  LogicException); // odd count

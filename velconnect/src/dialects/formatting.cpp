@@ -171,13 +171,15 @@ TString BaseDialect::FormatInCase(Type resultType, Type caseType, const std::vec
     const Function* inSet = GetFunctionSet().TryResolveFunction(SYSFN_IN_SET, {caseType, caseType});
     VEL_LOGIC_ASSERT(inSet, "SYSFN_IN_SET for type " + TString(TypeName(caseType)), kBaseDialectSource);
 
-    std::vector<TString> simpleCase;
-    if (hasNullBranch) {
-        simpleCase = caseArgs;
-    } else {
-        simpleCase.push_back(caseArgs[0]);
-        simpleCase.insert(simpleCase.end(), caseArgs.begin() + 3, caseArgs.end());
-    }
+    // A simple CASE compares with '=', which never matches NULL: the NULL branch is tested before it.
+    std::vector<TString> simpleCase = {caseArgs[0]};
+    simpleCase.insert(simpleCase.end(), caseArgs.begin() + 3, caseArgs.end());
+    auto simpleForm = [&]() -> TString {
+        const TString simple = FormatSimpleCase(resultType, caseType, simpleCase);
+        if (!hasNullBranch)
+            return simple;
+        return FormatIfThenElse(resultType, {isNull->Format({caseArgs[0]}, false), caseArgs[2], simple});
+    };
 
     std::vector<TString> ifThenElse;
     if (hasNullBranch) {
@@ -205,10 +207,10 @@ TString BaseDialect::FormatInCase(Type resultType, Type caseType, const std::vec
     ifThenElse.push_back(caseArgs[elseIndex]);
 
     if (format == InCaseFormat::SimpleCase)
-        return FormatSimpleCase(resultType, caseType, simpleCase);
+        return simpleForm();
     if (format == InCaseFormat::IfThenElse)
         return FormatIfThenElse(resultType, ifThenElse);
-    const TString simple = FormatSimpleCase(resultType, caseType, simpleCase);
+    const TString simple = simpleForm();
     const TString ite = FormatIfThenElse(resultType, ifThenElse);
     return simple.size() < ite.size() ? simple : ite;
 }
