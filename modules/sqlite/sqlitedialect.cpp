@@ -31,6 +31,22 @@ public:
         BaseDialect::DataValueFormatter::InspectDatetime(value);
         m_result = m_dialect.QuoteStringLiteral(m_result);
     }
+    void InspectString(const Collation& collation, const TString& value) override {
+        if (!value.contains(u'\r')) {
+            BaseDialect::DataValueFormatter::InspectString(collation, value);
+            return;
+        }
+        // The sqlite3 shell drops a carriage return that ends an input line: write each one as char(13) so
+        // that the text arrives whole by any route.
+        std::vector<TString> pieces;
+        for (const QString& run : value.split(u'\r')) {
+            if (!pieces.empty())
+                pieces.push_back("char(13)");
+            if (!run.isEmpty())
+                pieces.push_back(m_dialect.QuoteStringLiteral(run));
+        }
+        m_result = "(" + TString::Join(pieces, " || ") + ")";
+    }
     void InspectTime(const Time& value) override { m_result = m_dialect.QuoteStringLiteral(value.Format()); }
     void InspectSpatial(const SpatialValue& value) override {
         m_result = m_dialect.QuoteStringLiteral(velgeo::to_string(value.shape));

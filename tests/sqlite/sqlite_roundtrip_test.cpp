@@ -64,7 +64,7 @@ protected:
              DataValue::MakeReal(-2.5e300), DataValue::MakeDate(Date(9999, 12, 31)),
              DataValue::MakeDateTime(At(2000, 6, 15, 12, 30, 45)), DataValue::MakeBool(true),
              DataValue::MakeString("")},
-            {DataValue::MakeInt(5), DataValue::MakeString("line\nbreak\ttab"),
+            {DataValue::MakeInt(5), DataValue::MakeString("line\r\nbreak\ttab\r"),
              DataValue::MakeInt(9007199254740993), DataValue::MakeReal(4.9406564584124654e-324),
              DataValue::MakeDate(Date(1, 1, 1)), DataValue::MakeDateTime(At(2024, 12, 31, 1, 2, 3)),
              DataValue::MakeBool(false), DataValue::MakeString("%1 %%")},

@@ -2,6 +2,7 @@
 #include "tool.h"
 
 #include "ansidialect.h"
+#include "sqlitedialect.h"
 
 #include <iostream>
 
@@ -26,9 +27,14 @@ std::string ArgTypes(const Expression::Function& fn) {
 }
 
 void Run(const FunctionsOptions& o) {
-    if (o.dialect != "ansi")
-        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi)");
-    const AnsiDialect dialect;
+    std::unique_ptr<IBaseDialect> made;
+    if (o.dialect == "ansi")
+        made = std::make_unique<AnsiDialect>();
+    else if (o.dialect == "sqlite")
+        made = std::make_unique<SQLiteDialect>();
+    else
+        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi, sqlite)");
+    const IBaseDialect& dialect = *made;
     const TString wanted(o.name);
     nlohmann::json rows = nlohmann::json::array();
     size_t shown = 0;
@@ -45,8 +51,8 @@ void Run(const FunctionsOptions& o) {
                             {"trailingText", Utf8(fn.GetTrailingText())}});
         } else {
             std::cout << Utf8(fn.GetName()) << "  flags=" << fn.GetFlags()
-                      << "  returns=" << Expression::TypeName(fn.GetReturnType()) << "  args=(" << ArgTypes(fn)
-                      << ")";
+                      << "  returns=" << Expression::TypeName(fn.GetReturnType()) << "  args=("
+                      << ArgTypes(fn) << ")";
             if (!fn.GetRawFormula(false).isEmpty())
                 std::cout << "  formula=" << Utf8(fn.GetRawFormula(false));
             std::cout << "\n";
@@ -61,7 +67,8 @@ void Run(const FunctionsOptions& o) {
 
 void AddFunctionsCommand(CLI::App& app) {
     auto o = std::make_shared<FunctionsOptions>();
-    CLI::App* cmd = app.add_subcommand("functions", "List a dialect's function table (name, flags, types, formula)");
+    CLI::App* cmd =
+        app.add_subcommand("functions", "List a dialect's function table (name, flags, types, formula)");
     cmd->add_option("--dialect", o->dialect, "dialect to list")->capture_default_str();
     cmd->add_option("--name", o->name, "only functions of this name (any case)");
     cmd->add_flag("--json", o->json, "print JSON");

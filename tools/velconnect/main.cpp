@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
     app.parse_complete_callback([&] { host.Apply(); });
 
     tool::AddFunctionsCommand(app);
+    tool::AddSqlCommand(app);
 
     try {
         app.parse(argc, argv);

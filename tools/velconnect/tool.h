@@ -24,5 +24,6 @@ inline std::string Utf8(const TString& s) { return s.ToUtf8(); }
 void PrintJson(const nlohmann::json& doc);
 
 void AddFunctionsCommand(CLI::App& app);
+void AddSqlCommand(CLI::App& app);
 
 } // namespace tool
