@@ -10,7 +10,22 @@ const char* const kSQLiteDialectSource = "connectors/velconnect/main/db/SQLiteDi
 const Type kValueTypes[] = {TYPE_BOOL, TYPE_REAL, TYPE_INT, TYPE_STR, TYPE_DATETIME, TYPE_DATE};
 const Type kDateTypes[] = {TYPE_DATE, TYPE_DATETIME};
 
-// Dates and times are ISO-8601 texts, which SQLite's date functions read.
+// Writes `value` as exactly `digits` decimal digits (zero-padded) and moves `to` past them.
+void PutDigits(QChar*& to, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        to[i] = QLatin1Char(char('0' + value % 10));
+    to += digits;
+}
+
+bool IsPlainDateTime(const DateTime& v) {
+    return v.year >= 0 && v.year <= 9999 && v.month >= 0 && v.month <= 99 && v.day >= 0 && v.day <= 99 &&
+           v.hour >= 0 && v.hour <= 99 && v.minute >= 0 && v.minute <= 99 && v.second >= 0 &&
+           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999;
+}
+
+// SQLite's literals: dates and times as quoted ISO-8601 texts, which its date functions read. Strings and
+// dates are written straight into the result's buffer, which the formatter keeps while a statement writer
+// reuses it, so a bulk insert makes no text per value.
 class SQLiteValueFormatter : public BaseDialect::DataValueFormatter {
 public:
     using BaseDialect::DataValueFormatter::DataValueFormatter;
@@ -23,33 +38,79 @@ public:
         else
             BaseDialect::DataValueFormatter::InspectReal(value, a, b);
     }
-    void InspectDate(const DateTime& value) override {
-        BaseDialect::DataValueFormatter::InspectDate(value);
-        m_result = m_dialect.QuoteStringLiteral(m_result);
-    }
-    void InspectDatetime(const DateTime& value) override {
-        BaseDialect::DataValueFormatter::InspectDatetime(value);
-        m_result = m_dialect.QuoteStringLiteral(m_result);
-    }
-    void InspectString(const Collation& collation, const TString& value) override {
-        if (!value.contains(u'\r')) {
-            BaseDialect::DataValueFormatter::InspectString(collation, value);
+    void InspectDate(const DateTime& value) override { WriteDateTime(value, false); }
+    void InspectDatetime(const DateTime& value) override { WriteDateTime(value, true); }
+    void InspectString(const Collation&, const TString& value) override {
+        const QChar* from = value.constData();
+        const int n = value.size();
+        int quotes = 0;
+        bool carriageReturn = false;
+        for (int i = 0; i < n; ++i) {
+            quotes += from[i] == u'\'' ? 1 : 0;
+            carriageReturn = carriageReturn || from[i] == u'\r';
+        }
+        if (carriageReturn) {
+            // The sqlite3 shell drops a carriage return that ends an input line: write each one as char(13)
+            // so that the text arrives whole by any route.
+            std::vector<TString> pieces;
+            for (const QString& run : value.split(u'\r')) {
+                if (!pieces.empty())
+                    pieces.push_back("char(13)");
+                if (!run.isEmpty())
+                    pieces.push_back(Quoted(run));
+            }
+            m_result = "(" + TString::Join(pieces, " || ") + ")";
             return;
         }
-        // The sqlite3 shell drops a carriage return that ends an input line: write each one as char(13) so
-        // that the text arrives whole by any route.
-        std::vector<TString> pieces;
-        for (const QString& run : value.split(u'\r')) {
-            if (!pieces.empty())
-                pieces.push_back("char(13)");
-            if (!run.isEmpty())
-                pieces.push_back(m_dialect.QuoteStringLiteral(run));
+        m_result.resize(n + quotes + 2);
+        QChar* to = m_result.data();
+        *to++ = u'\'';
+        for (int i = 0; i < n; ++i) {
+            *to++ = from[i];
+            if (from[i] == u'\'')
+                *to++ = u'\'';
         }
-        m_result = "(" + TString::Join(pieces, " || ") + ")";
+        *to = u'\'';
     }
-    void InspectTime(const Time& value) override { m_result = m_dialect.QuoteStringLiteral(value.Format()); }
+    void InspectTime(const Time& value) override { m_result = Quoted(value.Format()); }
     void InspectSpatial(const SpatialValue& value) override {
-        m_result = m_dialect.QuoteStringLiteral(velgeo::to_string(value.shape));
+        m_result = Quoted(velgeo::to_string(value.shape));
+    }
+
+private:
+    static TString Quoted(const TString& text) {
+        TString body = text;
+        body.replace("'", "''");
+        return "'" + body + "'";
+    }
+
+    void WriteDateTime(const DateTime& v, bool withTime) {
+        if (!IsPlainDateTime(v)) {
+            m_result = Quoted(v.Format(withTime ? DatePattern::DateTimeISO : DatePattern::DateISO,
+                                       TLocale::GetISODefaultLocale()));
+            return;
+        }
+        m_result.resize(withTime ? (v.millisecond ? 25 : 21) : 12);
+        QChar* to = m_result.data();
+        *to++ = u'\'';
+        PutDigits(to, v.year, 4);
+        *to++ = u'-';
+        PutDigits(to, v.month, 2);
+        *to++ = u'-';
+        PutDigits(to, v.day, 2);
+        if (withTime) {
+            *to++ = u' ';
+            PutDigits(to, v.hour, 2);
+            *to++ = u':';
+            PutDigits(to, v.minute, 2);
+            *to++ = u':';
+            PutDigits(to, v.second, 2);
+            if (v.millisecond) {
+                *to++ = u'.';
+                PutDigits(to, v.millisecond, 3);
+            }
+        }
+        *to = u'\'';
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include "core/logging.h"
 
+#include <charconv>
+
 using namespace Expression;
 
 BaseDialect::DataValueFormatter::~DataValueFormatter() = default;
@@ -11,12 +13,32 @@ BaseDialect::DataValueFormatter::~DataValueFormatter() = default;
 void BaseDialect::DataValueFormatter::InspectSpecial(SpecialValue, DataType type) {
     m_result = m_dialect.FormatNULL(type);
 }
-void BaseDialect::DataValueFormatter::InspectBool(bool value) { m_result = value ? "1" : "0"; }
+void BaseDialect::DataValueFormatter::InspectBool(bool value) {
+    static const TString one("1"), zero("0"); // shared, so no text is made per value
+    m_result = value ? one : zero;
+}
 void BaseDialect::DataValueFormatter::InspectInt(int64_t value) {
-    m_result = TString::Number(static_cast<long long>(value));
+    // Written into the result's own buffer, which a formatter that is reused keeps from value to value.
+    char digits[24];
+    const int n = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    m_result.resize(n);
+    QChar* to = m_result.data();
+    for (int i = 0; i < n; ++i)
+        to[i] = QLatin1Char(digits[i]);
 }
 void BaseDialect::DataValueFormatter::InspectReal(double value, int a, int b) {
-    m_result = (a != -1 && b != -1) ? TString::Number(value, 'f', b) : TString::Number(value, 'G', 17);
+    if (a != -1 && b != -1) {
+        m_result = TString::Number(value, 'f', b);
+        return;
+    }
+    // TString::Number(value, 'G', 17), written into the result's own buffer.
+    char digits[40];
+    const int n =
+        int(std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17).ptr - digits);
+    m_result.resize(n);
+    QChar* to = m_result.data();
+    for (int i = 0; i < n; ++i)
+        to[i] = QLatin1Char(digits[i] >= 'a' && digits[i] <= 'z' ? char(digits[i] - 'a' + 'A') : digits[i]);
 }
 void BaseDialect::DataValueFormatter::InspectDate(const DateTime& value) {
     m_result = value.Format(DatePattern::DateISO, TLocale::GetISODefaultLocale());
@@ -33,7 +55,40 @@ void BaseDialect::DataValueFormatter::InspectSpatial(const SpatialValue& value) 
     m_result = velgeo::to_string(value.shape);
 }
 
+namespace {
+thread_local ScopedValueFormatterReuse* tValueFormatterReuse = nullptr;
+} // namespace
+
+ScopedValueFormatterReuse::ScopedValueFormatterReuse(const BaseDialect& dialect)
+    : m_dialect(dialect), m_outer(tValueFormatterReuse) {
+    tValueFormatterReuse = this;
+}
+
+ScopedValueFormatterReuse::~ScopedValueFormatterReuse() { tValueFormatterReuse = m_outer; }
+
+IDataValueFormatter* ScopedValueFormatterReuse::Acquire(const BaseDialect& dialect) {
+    ScopedValueFormatterReuse* scope = tValueFormatterReuse;
+    if (!scope || &scope->m_dialect != &dialect || scope->m_inUse)
+        return nullptr;
+    if (!scope->m_formatter)
+        scope->m_formatter = dialect.MakeDataValueFormatter();
+    scope->m_inUse = true;
+    return scope->m_formatter.get();
+}
+
+void ScopedValueFormatterReuse::Release() { tValueFormatterReuse->m_inUse = false; }
+
 TString BaseDialect::FormatDataValue(const DataValue& value) const {
+    // A tuple leaves a formatter's result as it was, so it always gets a fresh formatter.
+    if (value.GetType() != DataType::Tuple) {
+        if (IDataValueFormatter* reused = ScopedValueFormatterReuse::Acquire(*this)) {
+            struct ReleaseOnExit {
+                ~ReleaseOnExit() { ScopedValueFormatterReuse::Release(); }
+            } release;
+            value.Accept(*reused);
+            return reused->GetResult();
+        }
+    }
     const std::unique_ptr<IDataValueFormatter> formatter = MakeDataValueFormatter();
     value.Accept(*formatter);
     return formatter->GetResult();

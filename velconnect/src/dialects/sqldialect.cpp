@@ -214,7 +214,8 @@ TString SQLDialect::MangleTableName(const TString& name) const {
 }
 
 TString SQLDialect::FormatNULL(DataType) const {
-    return "NULL";
+    static const TString null("NULL"); // shared, so no text is made per value
+    return null;
 }
 
 TString SQLDialect::FormatTrueFalse(bool value) const {

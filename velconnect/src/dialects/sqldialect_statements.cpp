@@ -1,6 +1,10 @@
 // SELECT, INSERT, UPDATE and DELETE statements, joins, unions, windows and prepared statements.
 #include "sqldialect_impl.h"
 
+#include "basedialect_impl.h"
+
+#include <algorithm>
+
 using namespace Expression;
 
 TString SQLDialect::FormatTopClause(double topN, SortUnits units) {
@@ -125,6 +129,7 @@ std::vector<TString> SQLDialect::FormatInsert(const TString& table, const SQL::C
     const size_t nCols = columns.size();
     const TString head =
         "INSERT INTO " + table + " (" + JoinQuotedColumnNames(*this, columns) + ")\n    VALUES (";
+    const ScopedValueFormatterReuse reuse(*this);
     std::vector<TString> out;
     out.reserve(tuples.size());
     for (const SQL::Tuple& values : tuples) {
@@ -161,8 +166,12 @@ std::vector<TString> SQLDialect::FormatBulkInsert(const TString& table, const SQ
     const TString header =
         "INSERT INTO " + table + " (" + JoinQuotedColumnNames(*this, columns) + ")\nVALUES\t(";
 
+    const ScopedValueFormatterReuse reuse(*this);
     std::vector<TString> statements;
     TString text = header;
+    // Room for rows of a typical width up front, so long statements are not copied while they grow.
+    const size_t expected = size_t(header.size()) + tuples.size() * (nCols * 16 + 8);
+    text.reserve(int(std::min<size_t>(maxLength ? std::min(expected, maxLength) : expected, 1u << 30)));
     size_t rowsInStatement = 0;
     int lastFitting = 0; // length of the text after the last row that kept it below maxLength
     for (const SQL::Tuple& values : tuples) {
