@@ -4,18 +4,28 @@
 
 #include "core/logging.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace Expression;
 
 BaseDialect::DataValueFormatter::~DataValueFormatter() = default;
 
+namespace {
+// Copies `text` into `target`'s own buffer: a formatter that is reused keeps that buffer from value to value
+// instead of sharing, and then giving up, the buffer of every text it is handed.
+void AssignInPlace(TString& target, const QString& text) {
+    target.resize(text.size());
+    std::copy(text.constData(), text.constData() + text.size(), target.data());
+}
+} // namespace
+
 void BaseDialect::DataValueFormatter::InspectSpecial(SpecialValue, DataType type) {
-    m_result = m_dialect.FormatNULL(type);
+    AssignInPlace(m_result, m_dialect.FormatNULL(type));
 }
 void BaseDialect::DataValueFormatter::InspectBool(bool value) {
-    static const TString one("1"), zero("0"); // shared, so no text is made per value
-    m_result = value ? one : zero;
+    m_result.resize(1);
+    m_result.data()[0] = value ? u'1' : u'0';
 }
 void BaseDialect::DataValueFormatter::InspectInt(int64_t value) {
     // Written into the result's own buffer, which a formatter that is reused keeps from value to value.
@@ -80,7 +90,7 @@ void ScopedValueFormatterReuse::Release() { tValueFormatterReuse->m_inUse = fals
 
 TString BaseDialect::FormatDataValue(const DataValue& value) const {
     // A tuple leaves a formatter's result as it was, so it always gets a fresh formatter.
-    if (value.GetType() != DataType::Tuple) {
+    if (!value.IsTuple()) {
         if (IDataValueFormatter* reused = ScopedValueFormatterReuse::Acquire(*this)) {
             struct ReleaseOnExit {
                 ~ReleaseOnExit() { ScopedValueFormatterReuse::Release(); }

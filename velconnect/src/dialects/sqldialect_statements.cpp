@@ -162,7 +162,7 @@ std::vector<TString> SQLDialect::FormatBulkInsert(const TString& table, const SQ
     VEL_LOGIC_ASSERT(!tuples.empty(), "!tuples.empty()", kSQLDialectSource);
     const size_t nCols = columns.size();
     VEL_LOGIC_ASSERT(nCols > 0, "nCols > 0", kSQLDialectSource);
-    static const QString rowSeparator = QStringLiteral(",\n\t(");
+    static const QString rowSeparator = QStringLiteral(",\n\t("), valueSeparator = QStringLiteral(", ");
     const TString header =
         "INSERT INTO " + table + " (" + JoinQuotedColumnNames(*this, columns) + ")\nVALUES\t(";
 
@@ -181,7 +181,7 @@ std::vector<TString> SQLDialect::FormatBulkInsert(const TString& table, const SQ
         const int valuesStart = text.size();
         for (size_t i = 0; i < nCols; ++i) {
             if (i)
-                text += QLatin1String(", ");
+                text += valueSeparator;
             text += FormatInsertDataValue(values[i], columns[i]);
         }
         text += u')';
