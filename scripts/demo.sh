@@ -28,3 +28,15 @@ run error-types --decode PathDoesNotExist
 run --feature 0x0356242C=on --log-level error error-types --raise UnableToConnect --class postgres --driver-name "/opt/odbc/psqlodbcw.so PWD=hunter2"
 run_head 6 strings --locale de_AT
 run_head 7 strings --locale ja_JP --json
+
+# The SQLite dialect: a CSV file becomes a table, loaded with length-bounded INSERT statements.
+run functions --dialect sqlite --name FIND
+run sql create-table examples/people.csv
+run sql insert examples/people.csv --max-length 300
+query="SELECT id, name, city, balance, score, born, last_seen, active FROM people ORDER BY id;"
+printf '\n$ { velconnect sql create-table examples/people.csv && velconnect sql insert examples/people.csv --max-length 300; echo "%s"; } | sqlite3 -box :memory:\n' "$query"
+{ "$tool" sql create-table examples/people.csv && "$tool" sql insert examples/people.csv --max-length 300; echo "$query"; } |
+    sqlite3 -box :memory:
+run sql split examples/initial.sql
+run sql case 'x < 3' "'low'" 'x < 7' "'mid'" 'x = 7' "'mid'" "'high'"
+run sql case --simple x 1 "'one'" 2 "'two'" 3 "'two'" "'many'" --shape balanced-iif

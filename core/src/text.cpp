@@ -1,6 +1,8 @@
 #include "core/text.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 std::vector<TString> TString::Split(QChar separator) const {
     std::vector<TString> out;
@@ -30,12 +32,26 @@ TString TString::Join(const std::vector<TString>& pieces, const TString& separat
 }
 
 TString TString::Number(double v, char format, int precision) {
-    // QString::number has no 'G'; printf's %G is exact and locale-free for the C locale used here.
+    // QString::number has no 'G'. std::to_chars writes what printf's %.*G (%.*E, %.*F) writes, without the
+    // locale and much faster; only the letters need upper case.
     if (format == 'G' || format == 'E' || format == 'F') {
-        char buf[64];
-        const char spec[] = {'%', '.', '*', format, '\0'};
-        std::snprintf(buf, sizeof buf, spec, precision, v);
-        return TString(buf);
+        const std::chars_format kind = format == 'G'   ? std::chars_format::general
+                                       : format == 'E' ? std::chars_format::scientific
+                                                       : std::chars_format::fixed;
+        char buf[400]; // the longest fixed form of a double with a modest precision fits
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, kind, precision);
+        if (r.ec != std::errc()) { // a form longer than the buffer: let printf size it
+            const char spec[] = {'%', '.', '*', format, '\0'};
+            std::string out(size_t(std::snprintf(nullptr, 0, spec, precision, v)) + 1, '\0');
+            std::snprintf(out.data(), out.size(), spec, precision, v);
+            out.pop_back();
+            return TString(out);
+        }
+        QString out(int(r.ptr - buf), Qt::Uninitialized);
+        QChar* to = out.data();
+        for (const char* p = buf; p != r.ptr; ++p)
+            *to++ = QLatin1Char(*p >= 'a' && *p <= 'z' ? char(*p - 'a' + 'A') : *p);
+        return out;
     }
     return QString::number(v, format, precision);
 }

@@ -7,18 +7,60 @@ const TLocale& TLocale::GetISODefaultLocale() {
     return iso;
 }
 
-TString DateTime::Format(int pattern, const TLocale&) const {
-    char buf[64];
-    if (pattern == DatePattern::DateISO) {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-    } else if (millisecond) {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
-                      second, millisecond);
-    } else {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
-                      second);
+namespace {
+// Writes `value` as exactly `digits` decimal digits (zero-padded) and moves `to` past them.
+void PutDigits(QChar*& to, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        to[i] = QLatin1Char(char('0' + value % 10));
+    to += digits;
+}
+
+// The fields are written digit by digit: this sits on the path of every date literal a dialect writes.
+TString FormatClock(int hour, int minute, int second, int millisecond, QChar* to, QString& out) {
+    PutDigits(to, hour, 2);
+    *to++ = u':';
+    PutDigits(to, minute, 2);
+    *to++ = u':';
+    PutDigits(to, second, 2);
+    if (millisecond) {
+        *to++ = u'.';
+        PutDigits(to, millisecond, 3);
     }
-    return TString(buf);
+    return out;
+}
+
+bool InRange(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+} // namespace
+
+TString DateTime::Format(int pattern, const TLocale&) const {
+    // Out-of-range fields (never produced by the parsers) go the slow, general way.
+    if (!InRange(year, 0, 9999) || !InRange(month, 0, 99) || !InRange(day, 0, 99) || !InRange(hour, 0, 99) ||
+        !InRange(minute, 0, 99) || !InRange(second, 0, 99) || !InRange(millisecond, 0, 999)) {
+        char buf[96];
+        if (pattern == DatePattern::DateISO)
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+        else if (millisecond)
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour,
+                          minute, second, millisecond);
+        else
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                          second);
+        return TString(buf);
+    }
+    const bool withTime = pattern != DatePattern::DateISO;
+    QString out(withTime ? (millisecond ? 23 : 19) : 10, Qt::Uninitialized);
+    QChar* to = out.data();
+    PutDigits(to, year, 4);
+    *to++ = u'-';
+    PutDigits(to, month, 2);
+    *to++ = u'-';
+    PutDigits(to, day, 2);
+    if (!withTime)
+        return out;
+    *to++ = u' ';
+    return FormatClock(hour, minute, second, millisecond, to, out);
 }
 
 bool DateTime::operator==(const DateTime& o) const {
@@ -27,12 +69,17 @@ bool DateTime::operator==(const DateTime& o) const {
 }
 
 TString Time::Format() const {
-    char buf[32];
-    if (millisecond)
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", hour, minute, second, millisecond);
-    else
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour, minute, second);
-    return TString(buf);
+    if (!InRange(hour, 0, 99) || !InRange(minute, 0, 99) || !InRange(second, 0, 99) ||
+        !InRange(millisecond, 0, 999)) {
+        char buf[64];
+        if (millisecond)
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", hour, minute, second, millisecond);
+        else
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", hour, minute, second);
+        return TString(buf);
+    }
+    QString out(millisecond ? 12 : 8, Qt::Uninitialized);
+    return FormatClock(hour, minute, second, millisecond, out.data(), out);
 }
 
 namespace velgeo {

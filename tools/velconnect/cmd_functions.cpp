@@ -2,6 +2,7 @@
 #include "tool.h"
 
 #include "ansidialect.h"
+#include "sqlitedialect.h"
 
 #include <iostream>
 
@@ -26,9 +27,14 @@ std::string ArgTypes(const Expression::Function& fn) {
 }
 
 void Run(const FunctionsOptions& o) {
-    if (o.dialect != "ansi")
-        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi)");
-    const AnsiDialect dialect;
+    std::unique_ptr<IBaseDialect> made;
+    if (o.dialect == "ansi")
+        made = std::make_unique<AnsiDialect>();
+    else if (o.dialect == "sqlite")
+        made = std::make_unique<SQLiteDialect>();
+    else
+        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi, sqlite)");
+    const IBaseDialect& dialect = *made;
     const TString wanted(o.name);
     nlohmann::json rows = nlohmann::json::array();
     size_t shown = 0;

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     tool::AddScrubCommand(app);
     tool::AddErrorTypesCommand(app);
     tool::AddStringsCommand(app);
+    tool::AddSqlCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -31,5 +31,6 @@ void AddOdbcReportCommand(CLI::App& app);
 void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
+void AddSqlCommand(CLI::App& app);
 
 } // namespace tool

@@ -152,6 +152,7 @@ public:
 
     DataType GetType() const;
     bool IsNull() const { return std::holds_alternative<Special>(m_v); }
+    bool IsTuple() const { return std::holds_alternative<std::shared_ptr<Tuple>>(m_v); }
     void Accept(DataValueInspector& inspector) const;
     // The value as text (strings as they are, numbers in shortest exact form); empty for specials.
     TString AsString() const;

@@ -20,5 +20,26 @@ struct BaseDialect::Impl {
     std::map<FormulaKey, TString> customStartOfWeekFormulas;
 };
 
+// While a statement writer formats many values of one dialect on this thread, FormatDataValue reuses one
+// value formatter for them instead of making one per value. Scopes nest; a formatter already in use (a
+// formatter that formats values itself) is not shared.
+class ScopedValueFormatterReuse {
+public:
+    explicit ScopedValueFormatterReuse(const BaseDialect& dialect);
+    ~ScopedValueFormatterReuse();
+    ScopedValueFormatterReuse(const ScopedValueFormatterReuse&) = delete;
+    ScopedValueFormatterReuse& operator=(const ScopedValueFormatterReuse&) = delete;
+
+    // The reusable formatter for `dialect` on this thread, marked in use; null when there is none.
+    static IDataValueFormatter* Acquire(const BaseDialect& dialect);
+    static void Release();
+
+private:
+    const BaseDialect& m_dialect;
+    std::unique_ptr<IDataValueFormatter> m_formatter;
+    bool m_inUse = false;
+    ScopedValueFormatterReuse* m_outer;
+};
+
 // Raised when an IN-case with a NULL branch meets a dialect without ISNULL.
 [[noreturn]] void ThrowCaseRequiresIsNull();

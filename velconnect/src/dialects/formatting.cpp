@@ -5,21 +5,51 @@
 
 #include "core/logging.h"
 
+#include <algorithm>
+#include <charconv>
+
 using namespace Expression;
 
 BaseDialect::DataValueFormatter::~DataValueFormatter() = default;
 
+namespace {
+// Copies `text` into `target`'s own buffer: a formatter that is reused keeps that buffer from value to value
+// instead of sharing, and then giving up, the buffer of every text it is handed.
+void AssignInPlace(TString& target, const QString& text) {
+    target.resize(text.size());
+    std::copy(text.constData(), text.constData() + text.size(), target.data());
+}
+} // namespace
+
 void BaseDialect::DataValueFormatter::InspectSpecial(SpecialValue, DataType type) {
-    m_result = m_dialect.FormatNULL(type);
+    AssignInPlace(m_result, m_dialect.FormatNULL(type));
 }
 void BaseDialect::DataValueFormatter::InspectBool(bool value) {
-    m_result = value ? "1" : "0";
+    m_result.resize(1);
+    m_result.data()[0] = value ? u'1' : u'0';
 }
 void BaseDialect::DataValueFormatter::InspectInt(int64_t value) {
-    m_result = TString::Number(static_cast<long long>(value));
+    // Written into the result's own buffer, which a formatter that is reused keeps from value to value.
+    char digits[24];
+    const int n = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    m_result.resize(n);
+    QChar* to = m_result.data();
+    for (int i = 0; i < n; ++i)
+        to[i] = QLatin1Char(digits[i]);
 }
 void BaseDialect::DataValueFormatter::InspectReal(double value, int a, int b) {
-    m_result = (a != -1 && b != -1) ? TString::Number(value, 'f', b) : TString::Number(value, 'G', 17);
+    if (a != -1 && b != -1) {
+        m_result = TString::Number(value, 'f', b);
+        return;
+    }
+    // TString::Number(value, 'G', 17), written into the result's own buffer.
+    char digits[40];
+    const int n =
+        int(std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17).ptr - digits);
+    m_result.resize(n);
+    QChar* to = m_result.data();
+    for (int i = 0; i < n; ++i)
+        to[i] = QLatin1Char(digits[i] >= 'a' && digits[i] <= 'z' ? char(digits[i] - 'a' + 'A') : digits[i]);
 }
 void BaseDialect::DataValueFormatter::InspectDate(const DateTime& value) {
     m_result = value.Format(DatePattern::DateISO, TLocale::GetISODefaultLocale());
@@ -38,7 +68,40 @@ void BaseDialect::DataValueFormatter::InspectSpatial(const SpatialValue& value) 
     m_result = velgeo::to_string(value.shape);
 }
 
+namespace {
+thread_local ScopedValueFormatterReuse* tValueFormatterReuse = nullptr;
+} // namespace
+
+ScopedValueFormatterReuse::ScopedValueFormatterReuse(const BaseDialect& dialect)
+    : m_dialect(dialect), m_outer(tValueFormatterReuse) {
+    tValueFormatterReuse = this;
+}
+
+ScopedValueFormatterReuse::~ScopedValueFormatterReuse() { tValueFormatterReuse = m_outer; }
+
+IDataValueFormatter* ScopedValueFormatterReuse::Acquire(const BaseDialect& dialect) {
+    ScopedValueFormatterReuse* scope = tValueFormatterReuse;
+    if (!scope || &scope->m_dialect != &dialect || scope->m_inUse)
+        return nullptr;
+    if (!scope->m_formatter)
+        scope->m_formatter = dialect.MakeDataValueFormatter();
+    scope->m_inUse = true;
+    return scope->m_formatter.get();
+}
+
+void ScopedValueFormatterReuse::Release() { tValueFormatterReuse->m_inUse = false; }
+
 TString BaseDialect::FormatDataValue(const DataValue& value) const {
+    // A tuple leaves a formatter's result as it was, so it always gets a fresh formatter.
+    if (!value.IsTuple()) {
+        if (IDataValueFormatter* reused = ScopedValueFormatterReuse::Acquire(*this)) {
+            struct ReleaseOnExit {
+                ~ReleaseOnExit() { ScopedValueFormatterReuse::Release(); }
+            } release;
+            value.Accept(*reused);
+            return reused->GetResult();
+        }
+    }
     const std::unique_ptr<IDataValueFormatter> formatter = MakeDataValueFormatter();
     value.Accept(*formatter);
     return formatter->GetResult();
@@ -179,13 +242,15 @@ TString BaseDialect::FormatInCase(Type resultType, Type caseType, const std::vec
     const Function* inSet = GetFunctionSet().TryResolveFunction(SYSFN_IN_SET, {caseType, caseType});
     VEL_LOGIC_ASSERT(inSet, "SYSFN_IN_SET for type " + TString(TypeName(caseType)), kBaseDialectSource);
 
-    std::vector<TString> simpleCase;
-    if (hasNullBranch) {
-        simpleCase = caseArgs;
-    } else {
-        simpleCase.push_back(caseArgs[0]);
-        simpleCase.insert(simpleCase.end(), caseArgs.begin() + 3, caseArgs.end());
-    }
+    // A simple CASE compares with '=', which never matches NULL: the NULL branch is tested before it.
+    std::vector<TString> simpleCase = {caseArgs[0]};
+    simpleCase.insert(simpleCase.end(), caseArgs.begin() + 3, caseArgs.end());
+    auto simpleForm = [&]() -> TString {
+        const TString simple = FormatSimpleCase(resultType, caseType, simpleCase);
+        if (!hasNullBranch)
+            return simple;
+        return FormatIfThenElse(resultType, {isNull->Format({caseArgs[0]}, false), caseArgs[2], simple});
+    };
 
     std::vector<TString> ifThenElse;
     if (hasNullBranch) {
@@ -213,10 +278,10 @@ TString BaseDialect::FormatInCase(Type resultType, Type caseType, const std::vec
     ifThenElse.push_back(caseArgs[elseIndex]);
 
     if (format == InCaseFormat::SimpleCase)
-        return FormatSimpleCase(resultType, caseType, simpleCase);
+        return simpleForm();
     if (format == InCaseFormat::IfThenElse)
         return FormatIfThenElse(resultType, ifThenElse);
-    const TString simple = FormatSimpleCase(resultType, caseType, simpleCase);
+    const TString simple = simpleForm();
     const TString ite = FormatIfThenElse(resultType, ifThenElse);
     return simple.size() < ite.size() ? simple : ite;
 }
