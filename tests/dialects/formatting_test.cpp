@@ -4,6 +4,8 @@
 
 #include "core/logging.h"
 
+#include "velconnect/errors/connectivityexception.h"
+
 #include <gtest/gtest.h>
 
 using namespace Expression;
@@ -128,8 +130,11 @@ TEST(InCase, NullBranchNeedsIsNull) {
     try {
         dialect.FormatInCase(TYPE_STR, TYPE_STR, {"x", "NULL", "rn", "a", "r", "e"}, InCaseFormat::Shortest);
         FAIL() << "expected a failure";
-    } catch (const VelorixException& e) {
+    } catch (const ConnectivityException& e) {
         EXPECT_TRUE(e.GetConcatenatedMessages().contains("CASE statement requires ISNULL implementation"));
+        EXPECT_EQ(e.GetType(), DataSourceExceptionType::Unknown);
+        EXPECT_EQ(e.GetErrorInfo()->error.GetTagName(), TString("DataSourceException_AutoGen_0x17EE26B8"));
+        EXPECT_EQ(e.GetErrorInfo()->grpcStatus, GrpcStatus::InvalidArgument);
     }
     EXPECT_NO_THROW(
         dialect.FormatInCase(TYPE_STR, TYPE_STR, {"x", "", "", "a", "r", "e"}, InCaseFormat::Shortest));
