@@ -32,4 +32,6 @@ public:
 };
 
 // Readable failure messages for texts.
-inline void PrintTo(const TString& text, std::ostream* os) { *os << '"' << text.ToUtf8() << '"'; }
+inline void PrintTo(const TString& text, std::ostream* os) {
+    *os << '"' << text.ToUtf8() << '"';
+}

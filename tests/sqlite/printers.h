@@ -5,4 +5,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const TString& text, std::ostream* os) { *os << '"' << text.ToUtf8() << '"'; }
+inline void PrintTo(const TString& text, std::ostream* os) {
+    *os << '"' << text.ToUtf8() << '"';
+}

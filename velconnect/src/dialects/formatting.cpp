@@ -44,8 +44,8 @@ void BaseDialect::DataValueFormatter::InspectReal(double value, int a, int b) {
     }
     // TString::Number(value, 'G', 17), written into the result's own buffer.
     char digits[40];
-    const int n =
-        int(std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17).ptr - digits);
+    const int n = int(
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17).ptr - digits);
     m_result.resize(n);
     QChar* to = m_result.data();
     for (int i = 0; i < n; ++i)
@@ -77,7 +77,9 @@ ScopedValueFormatterReuse::ScopedValueFormatterReuse(const BaseDialect& dialect)
     tValueFormatterReuse = this;
 }
 
-ScopedValueFormatterReuse::~ScopedValueFormatterReuse() { tValueFormatterReuse = m_outer; }
+ScopedValueFormatterReuse::~ScopedValueFormatterReuse() {
+    tValueFormatterReuse = m_outer;
+}
 
 IDataValueFormatter* ScopedValueFormatterReuse::Acquire(const BaseDialect& dialect) {
     ScopedValueFormatterReuse* scope = tValueFormatterReuse;
@@ -89,7 +91,9 @@ IDataValueFormatter* ScopedValueFormatterReuse::Acquire(const BaseDialect& diale
     return scope->m_formatter.get();
 }
 
-void ScopedValueFormatterReuse::Release() { tValueFormatterReuse->m_inUse = false; }
+void ScopedValueFormatterReuse::Release() {
+    tValueFormatterReuse->m_inUse = false;
+}
 
 TString BaseDialect::FormatDataValue(const DataValue& value) const {
     // A tuple leaves a formatter's result as it was, so it always gets a fresh formatter.
