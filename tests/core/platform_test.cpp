@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cstdlib>
-#include <regex>
 
 TEST(Errors, LogicExceptionCarriesConditionSourceAndStableTag) {
     try {
@@ -16,8 +16,9 @@ TEST(Errors, LogicExceptionCarriesConditionSourceAndStableTag) {
     } catch (const LogicException& e) {
         EXPECT_EQ(e.GetCondition(), TString("two == three"));
         EXPECT_EQ(e.GetSource(), TString("connectors/velconnect/main/db/Example"));
-        const std::string tag = e.GetError().GetTagName().ToUtf8();
-        EXPECT_TRUE(std::regex_match(tag, std::regex("LogicException_LogicAssert_0x[0-9A-F]{8}"))) << tag;
+        const TString tag = e.GetError().GetTagName();
+        EXPECT_TRUE(QRegularExpression("^LogicException_LogicAssert_0x[0-9A-F]{8}$").match(tag).hasMatch())
+            << tag.ToUtf8();
         // The same place gives the same code every time.
         try {
             ThrowLogicException("connectors/velconnect/main/db/Example", 1, "two == three");
