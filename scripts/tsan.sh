@@ -4,18 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-tsan
-# test binary and the tests of it that exercise concurrency
-runs=(
-    "test_attributes_concurrency:*"
-    "test_core:InitOnce.*"
-    "test_capabilities:*ConcurrentFirstCalls*"
-)
+targets=(test_attributes_concurrency test_core test_capabilities test_dialects)
+tests='^(AttributesConcurrency\.|InitOnce\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.)'
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
         -DVELCONNECT_SANITIZE=thread -DVELCONNECT_BENCHMARKS=OFF
 fi
-cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${runs[@]%%:*}"
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-for run in "${runs[@]}"; do
-    "$build_dir/tests/${run%%:*}" --gtest_filter="${run#*:}"
-done
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -R "$tests"
