@@ -210,13 +210,20 @@ TEST(TelemetrySanitizer, KeepsOrdinaryNamesAndVersions) {
 
 // ---- sinks and the layer's own pieces ----
 
+namespace {
+// Sends telemetry, with span events, to a JSON-lines file.
+void ExportEventsAndSpansTo(const std::string& path) {
+    ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(path));
+    FeatureFlags::Set(kTelemetryFeature, true);
+    FeatureFlags::Set(kSpanEventFeature, true);
+}
+} // namespace
+
 TEST_F(ErrorsTest, FileExporterWritesOneJsonObjectPerEvent) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = QDir(dir.path()).filePath("telemetry.jsonl").toStdString();
-    ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(path));
-    FeatureFlags::Set(kTelemetryFeature, true);
-    FeatureFlags::Set(kSpanEventFeature, true);
+    ASSERT_NO_FATAL_FAILURE(ExportEventsAndSpansTo(path));
     { const ConnectivityException e("refused", Info(), Record()); }
     TelemetryHelper::GetInstance().Flush();
     ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(""));
@@ -282,9 +289,7 @@ TEST_F(ErrorsTest, ExceptionsFromManyThreadsAreEachReportedOnce) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = QDir(dir.path()).filePath("telemetry.jsonl").toStdString();
-    ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(path));
-    FeatureFlags::Set(kTelemetryFeature, true);
-    FeatureFlags::Set(kSpanEventFeature, true);
+    ASSERT_NO_FATAL_FAILURE(ExportEventsAndSpansTo(path));
     constexpr int kThreads = 6, kEach = 40;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)

@@ -123,14 +123,11 @@ void Run(const ReportOptions& o) {
     const TString summary = limitations.FormatLimitations(dataSource, lines, title);
 
     if (o.json) {
-        nlohmann::json jl = nlohmann::json::array();
-        for (const TString& line : lines)
-            jl.push_back(Utf8(line));
         PrintJson({{"dataSource", Utf8(dataSource)},
                    {"locale", Utf8(session->locale)},
                    {"title", Utf8(title)},
                    {"summary", Utf8(summary)},
-                   {"lines", jl}});
+                   {"lines", TextList(lines)}});
         return;
     }
     std::cout << Utf8(title) << "\n\n" << Utf8(summary) << "\n";

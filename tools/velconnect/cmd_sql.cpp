@@ -343,10 +343,7 @@ void RunCreateTable(const TableOptions& o) {
         columns.push_back({{"name", Utf8(t.columns[c].name)},
                            {"type", TypeName(t.types[c])},
                            {"definition", Utf8(dialect.FormatColumnDefinition(t.columns[c]))}});
-    nlohmann::json list = nlohmann::json::array();
-    for (const TString& s : statements)
-        list.push_back(Utf8(s));
-    PrintJson({{"dialect", o.dialect}, {"columns", columns}, {"statements", list}});
+    PrintJson({{"dialect", o.dialect}, {"columns", columns}, {"statements", TextList(statements)}});
 }
 
 void RunInsert(const TableOptions& o) {
@@ -361,10 +358,7 @@ void RunInsert(const TableOptions& o) {
         PrintStatements(statements);
         return;
     }
-    nlohmann::json list = nlohmann::json::array();
-    for (const TString& s : statements)
-        list.push_back(Utf8(s));
-    PrintJson({{"dialect", o.dialect}, {"rows", t.tuples.size()}, {"statements", list}});
+    PrintJson({{"dialect", o.dialect}, {"rows", t.tuples.size()}, {"statements", TextList(statements)}});
 }
 
 struct SplitOptions {
@@ -381,10 +375,7 @@ void RunSplit(const SplitOptions& o) {
         PrintStatements(statements);
         return;
     }
-    nlohmann::json list = nlohmann::json::array();
-    for (const TString& s : statements)
-        list.push_back(Utf8(s));
-    PrintJson(list);
+    PrintJson(TextList(statements));
 }
 
 struct CaseOptions {

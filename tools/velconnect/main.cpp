@@ -12,6 +12,13 @@ namespace tool {
 void PrintJson(const nlohmann::json& doc) {
     std::cout << doc.dump(2) << "\n";
 }
+
+nlohmann::json TextList(const std::vector<TString>& texts) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const TString& t : texts)
+        list.push_back(Utf8(t));
+    return list;
+}
 } // namespace tool
 
 namespace {

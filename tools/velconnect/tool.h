@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tool {
 
@@ -24,6 +25,9 @@ inline std::string Utf8(const TString& s) {
 
 // Prints a JSON document on standard output.
 void PrintJson(const nlohmann::json& doc);
+
+// Texts as a JSON array of UTF-8 strings.
+nlohmann::json TextList(const std::vector<TString>& texts);
 
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
