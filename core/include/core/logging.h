@@ -2,10 +2,10 @@
 // One logging facility: severities, named values and pluggable sinks. Standard error is the default sink
 // (threshold settable); a file sink and a capturing sink (for tests) can be added.
 
+#include "core/appendfile.h"
 #include "core/errors.h"
 #include "core/text.h"
 
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -50,17 +50,16 @@ void LogException(Severity severity, const TString& context, const VelorixExcept
                   const TError::ErrorInfo* errorInfo, const NamedValues& values);
 } // namespace TLog
 
-// Appends each entry's line to a file.
+// Appends each entry's line to a file (see AppendOnlyFile: a regular file only, owner-only, each line one
+// append write). A file that cannot be used is reported by one warning, and the sink then writes nothing.
 class FileLogSink : public ILogSink {
 public:
     explicit FileLogSink(const TString& path);
-    ~FileLogSink() override;
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     void Write(const LogEntry& entry) override;
 
 private:
-    std::mutex m_mutex;
-    std::FILE* m_file = nullptr;
+    AppendOnlyFile m_file;
 };
 
 // Keeps every entry in memory; tests read them back.

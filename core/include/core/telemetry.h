@@ -7,11 +7,12 @@
 // the helper is first used, the application option "telemetry-file" or else the environment variable
 // VELCONNECT_TELEMETRY_FILE.
 
+#include "core/appendfile.h"
+
 #include <boost/variant.hpp>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -207,7 +208,7 @@ struct TelemetryRecord {
     std::string span; // span events: the span's name
     uint64_t spanId = 0;
     std::vector<std::pair<std::string, beacon::AttributeValue>> properties;
-    bool flush = false;
+    bool flush = false; // the event asked to be written through at once; sinks that buffer honour it
 
     // The property's text, or empty when absent.
     std::string Get(const std::string& key) const;
@@ -235,22 +236,21 @@ private:
     std::vector<TelemetryRecord> m_records;
 };
 
-// Appends one JSON object a line to a file (created with owner-only access).
+// Appends one JSON object a line to a file (see AppendOnlyFile: a regular file only, owner-only, each
+// line one append write, so several processes may share it). Lines are written through at once, so
+// there is nothing to flush.
 class JsonLinesTelemetryExporter : public ITelemetrySink {
 public:
     explicit JsonLinesTelemetryExporter(const std::string& path);
-    ~JsonLinesTelemetryExporter() override;
-    JsonLinesTelemetryExporter(const JsonLinesTelemetryExporter&) = delete;
-    JsonLinesTelemetryExporter& operator=(const JsonLinesTelemetryExporter&) = delete;
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // Why the file could not be opened.
+    const std::string& GetError() const { return m_file.GetError(); }
     const std::string& GetPath() const { return m_path; }
     void Write(const TelemetryRecord& record) override;
-    void Flush() override;
 
 private:
-    std::mutex m_mutex;
     std::string m_path;
-    std::FILE* m_file = nullptr;
+    AppendOnlyFile m_file;
 };
 
 } // namespace telemetry
