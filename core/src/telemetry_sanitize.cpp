@@ -177,8 +177,12 @@ void MaskSecretValues(QString& text) {
             continue;
         int keyStart = 0;
         const QString key = KeyBefore(text, i, &keyStart);
+        // An element's text follows "<key>"; the marker of an earlier pass is no element.
         const bool element = c == u'>';
-        if (key.isEmpty() || (element && (keyStart == 0 || text[keyStart - 1] != u'<')) || !NamesASecret(key))
+        if (element && (keyStart == 0 || text[keyStart - 1] != u'<' ||
+                        QStringView(text).mid(keyStart - 1, i + 1 - (keyStart - 1)) == kSecret))
+            continue;
+        if (key.isEmpty() || !NamesASecret(key))
             continue;
         int from = i + 1;
         if (!element) {
