@@ -1,4 +1,5 @@
 #include "errors_fixture.h"
+#include "unusable_files.h"
 
 #include "velconnect/errors/connectivityexception.h"
 #include "velconnect/errors/exceptiontelemetry.h"
@@ -322,40 +323,6 @@ TEST_F(ErrorsTest, FileExporterWritesOneJsonObjectPerEvent) {
     EXPECT_TRUE(TelemetryHelper::GetInstance().GetExportFile().empty());
 }
 
-namespace {
-// Paths that cannot serve as a file to append to, made in a temporary folder: a FIFO nobody reads, a FIFO
-// with a reader, a folder, a symbolic link to a regular file, a file in a missing folder.
-class UnusableFiles {
-public:
-    UnusableFiles() {
-        const std::string base = m_dir.path().toStdString();
-        m_target = base + "/target.jsonl";
-        std::ofstream(m_target).put('x');
-        EXPECT_EQ(::mkfifo((base + "/fifo").c_str(), 0600), 0);
-        EXPECT_EQ(::mkfifo((base + "/read-fifo").c_str(), 0600), 0);
-        m_reader = ::open((base + "/read-fifo").c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(m_reader, 0);
-        EXPECT_TRUE(QDir(m_dir.path()).mkdir("folder"));
-        EXPECT_EQ(::symlink(m_target.c_str(), (base + "/link.jsonl").c_str()), 0);
-        m_paths = {{"a FIFO nobody reads", base + "/fifo"},
-                   {"a FIFO with a reader", base + "/read-fifo"},
-                   {"a folder", base + "/folder"},
-                   {"a symbolic link", base + "/link.jsonl"},
-                   {"a file in a missing folder", base + "/missing/x.jsonl"}};
-    }
-    ~UnusableFiles() { ::close(m_reader); }
-    const std::vector<std::pair<const char*, std::string>>& Paths() const { return m_paths; }
-    // The link's target, which must stay as it was.
-    std::string Target() const { return ReadLines(m_target).at(0); }
-
-private:
-    QTemporaryDir m_dir;
-    std::string m_target;
-    int m_reader = -1;
-    std::vector<std::pair<const char*, std::string>> m_paths;
-};
-} // namespace
-
 TEST_F(ErrorsTest, AnUnusableExportFileIsOneWarningAndTelemetryGoesOn) {
     FeatureFlags::Set(kTelemetryFeature, true);
     const UnusableFiles files;
@@ -372,7 +339,7 @@ TEST_F(ErrorsTest, AnUnusableExportFileIsOneWarningAndTelemetryGoesOn) {
         { const ConnectivityException e("refused", Info(), Record()); }
         EXPECT_EQ(telemetry.Sink().Records().size(), 1u) << what;
     }
-    EXPECT_EQ(files.Target(), "x");
+    EXPECT_TRUE(files.TargetUntouched());
 }
 
 TEST(ToolTelemetryFile, AnUnusableFileNeitherHangsNorFailsTheTool) {

@@ -322,9 +322,11 @@ public:
     bool Start(const telemetry::StartupInfo& info);
     std::shared_ptr<telemetry::BaseLogger> GetLogger() const;
 
-    // Scrubs free text before it is sent: removes what looks like a secret (credential key=value pairs,
-    // bearer tokens, long hexadecimal or base64-like runs, UUIDs), a path, or an address (URL, e-mail,
-    // IPv4/IPv6 address, host:port), leaving a marker in its place.
+    // Scrubs free text (server versions, driver names and versions) before it is logged or sent: keeps
+    // product words, version numbers, platform words and separators, and masks everything else with
+    // "<secret>"; the value after a key that names a secret goes whole, whatever its quoting; paths become
+    // "<path>" and addresses (URL, e-mail, IP address, host:port) "<address>". A pure function of the
+    // text; more than 4096 bytes give "<too long>".
     static std::string SanitizeString(const std::string& text);
     // The first `maxCharacters` characters (code points) of UTF-8 text.
     static std::string CutToCharacters(const std::string& text, size_t maxCharacters);
