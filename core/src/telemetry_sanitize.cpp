@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 namespace {
 const QString kSecret = QStringLiteral("<secret>");
@@ -75,8 +76,12 @@ QString PercentDecoded(const QString& text) {
 // Invisible format characters (zero-width spaces, direction marks) would split a secret into harmless
 // looking pieces; they carry nothing a reader needs.
 void RemoveFormatCharacters(QString& text) {
-    const auto kept =
-        std::remove_if(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Format; });
+    const auto isFormat = [](QChar c) {
+        return c.unicode() >= 0xAD && c.category() == QChar::Other_Format;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), isFormat))
+        return;
+    const auto kept = std::remove_if(text.begin(), text.end(), isFormat);
     text.truncate(int(kept - text.begin()));
 }
 
@@ -207,10 +212,24 @@ bool IsPlainLowerWord(const QString& word) {
     return true;
 }
 
+const char* const kSchemes[] = {"bearer", "basic", "digest", "negotiate", "ntlm", "token"};
+
 // The credential after an authorization scheme ("Bearer x", "Basic x"). "Basic", "Digest" and "Token" are
 // ordinary words too: an ordinary lower-case word after them stays. A masked value ("<secret>") is left
 // as it is.
 void MaskSchemeCredentials(QString& text, const QRegularExpression& scheme) {
+    // Most texts name no scheme: look for one at word starts before running the pattern.
+    bool mentioned = false;
+    for (int i = 0; i < text.size() && !mentioned; ++i) {
+        if (i > 0 && text[i - 1].isLetterOrNumber())
+            continue;
+        const QStringView rest = QStringView(text).mid(i);
+        mentioned = std::any_of(std::begin(kSchemes), std::end(kSchemes), [&rest](const char* name) {
+            return rest.startsWith(QLatin1String(name), Qt::CaseInsensitive);
+        });
+    }
+    if (!mentioned)
+        return;
     QString out;
     int last = 0;
     for (QRegularExpressionMatchIterator it = scheme.globalMatch(text); it.hasNext();) {
@@ -332,17 +351,23 @@ bool IsHarmlessToken(QStringView token) {
 enum class CharKind { Blank, Delimiter, Joiner, Alphanumeric, Other };
 
 CharKind KindOf(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
+            return CharKind::Alphanumeric;
+        if (u == ' ' || (u >= '\t' && u <= '\r'))
+            return CharKind::Blank;
+        if (u < 0x20 || u == 0x7F)
+            return CharKind::Other;
+        constexpr std::string_view delimiters = ",;()[]{}\"'<>|`";
+        return delimiters.find(char(u)) != std::string_view::npos ? CharKind::Delimiter : CharKind::Joiner;
+    }
     if (c.isSpace())
         return CharKind::Blank;
     if (c.isLetter() || c.isDigit() || c.isMark())
         return CharKind::Alphanumeric;
-    static const QString delimiters = QStringLiteral(",;()[]{}\"'<>|`");
-    static const QString joiners = QStringLiteral("!#$%&*+-./:=?@\\^_~\u00AE\u00A9\u2122\u00B0");
-    if (delimiters.contains(c))
-        return CharKind::Delimiter;
-    if (joiners.contains(c))
-        return CharKind::Joiner;
-    return CharKind::Other;
+    // Registered, copyright, trade mark and degree signs appear in product names.
+    return u == 0xAE || u == 0xA9 || u == 0x2122 || u == 0xB0 ? CharKind::Joiner : CharKind::Other;
 }
 
 // A chunk (what lies between blanks and brackets) stays only when every token in it is harmless; control
@@ -398,8 +423,9 @@ QString KeepHarmlessChunks(const QString& text) {
 struct Patterns {
     // Every pattern starts only where a run of its characters starts, and runs are matched possessively,
     // so scrubbing stays linear in the length of the text.
-    QRegularExpression scheme{
-        R"((?i)(?<![A-Za-z0-9])(bearer|basic|digest|negotiate|ntlm|token)[ \t]++([A-Za-z0-9]\S*+))"};
+    QRegularExpression scheme{R"((?i)(?<![A-Za-z0-9])()" +
+                              QStringList(std::begin(kSchemes), std::end(kSchemes)).join('|') +
+                              R"()[ \t]++([A-Za-z0-9]\S*+))"};
     QRegularExpression url{R"((?<![A-Za-z0-9+.\-])[A-Za-z][A-Za-z0-9+.\-]*+://[^\s"'<>]+)"};
     QRegularExpression email{
         R"((?<![A-Za-z0-9._%+\-])[A-Za-z0-9._%+\-]++@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)*)"};
@@ -431,25 +457,26 @@ void MaskAddressesAndPaths(QString& text, const Patterns& p) {
     const auto hasChar = [&text](char c) {
         return text.contains(QLatin1Char(c));
     };
+    const bool colon = hasChar(':'), slash = hasChar('/'), backslash = hasChar('\\');
     // Whole addresses first, so that a path inside a URL goes with it.
-    if (has("://"))
+    if (colon && slash && has("://"))
         ReplaceMatches(text, p.url, kAddress);
     if (hasChar('@'))
         ReplaceMatches(text, p.email, kAddress);
-    if (has(":\\") || has(":/"))
+    if (colon && (slash || backslash) && (has(":\\") || has(":/")))
         ReplaceMatches(text, p.windowsPath, kPath);
-    if (has("\\\\"))
+    if (backslash && has("\\\\"))
         ReplaceMatches(text, p.uncPath, kPath);
-    if (hasChar('/'))
+    if (slash)
         ReplaceMatches(text, p.unixPath, kPath);
-    if (hasChar(':')) {
+    if (colon) {
         ReplaceMatches(text, p.ipv6, kAddress, [](const QRegularExpressionMatch& m) {
             // Times ("12:30:00") have two colons and no "::"; addresses have more, or the "::" shorthand.
             const QString s = m.captured(0);
             return s.contains(QLatin1String("::")) || s.count(u':') >= 5;
         });
     }
-    if (hasChar('.')) {
+    if (text.count(u'.') >= 3) {
         const QString trimmed = text.trimmed();
         ReplaceMatches(text, p.ipv4, kAddress, [&](const QRegularExpressionMatch& m) {
             // A bare four-part number with nothing around it is a version ("17.10.5.1"), not an address;
@@ -457,7 +484,7 @@ void MaskAddressesAndPaths(QString& text, const Patterns& p) {
             return m.capturedLength(2) > 0 || (m.captured(0) != trimmed && !m.captured(1).endsWith(u".0"));
         });
     }
-    if (hasChar(':'))
+    if (colon)
         ReplaceMatches(text, p.hostPort, kAddress);
 }
 } // namespace

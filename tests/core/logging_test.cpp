@@ -1,14 +1,8 @@
 #include "core/logging.h"
 
-#include "unusable_files.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "file_fixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 // Restores the standard error threshold.
@@ -19,14 +13,6 @@ protected:
 private:
     Severity m_before = Logging::GetStderrThreshold();
 };
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 } // namespace
 
 TEST_F(LoggingTest, StandardErrorGetsTheThresholdAndAbove) {
@@ -66,13 +52,9 @@ TEST_F(LoggingTest, AFileSinkThatCannotUseItsFileWarnsOnceAndWritesNothing) {
 }
 
 TEST_F(LoggingTest, AFileSinkAppendsWholeLinesToAnOwnerOnlyFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = QDir(dir.path()).filePath("velconnect.log").toStdString();
-    std::ofstream(path) << "earlier line\n";
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const ExistingSharedFile file("velconnect.log", "earlier line");
     {
-        FileLogSink sink{TString(path)};
+        FileLogSink sink{TString(file.Path())};
         ASSERT_TRUE(sink.IsOpen());
         LogEntry entry;
         entry.severity = Severity::Error;
@@ -80,10 +62,8 @@ TEST_F(LoggingTest, AFileSinkAppendsWholeLinesToAnOwnerOnlyFile) {
         entry.values = {{"class", "postgres"}};
         sink.Write(entry);
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    const std::vector<std::string> lines = ReadLines(path);
+    EXPECT_EQ(file.Mode(), 0600u);
+    const std::vector<std::string> lines = ReadLines(file.Path());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "earlier line");
     // A time stamp, then the entry's line.

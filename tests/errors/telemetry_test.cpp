@@ -1,5 +1,5 @@
 #include "errors_fixture.h"
-#include "unusable_files.h"
+#include "file_fixtures.h"
 
 #include "velconnect/errors/connectivityexception.h"
 #include "velconnect/errors/exceptiontelemetry.h"
@@ -9,9 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,15 +37,6 @@ std::vector<std::string> Keys(const telemetry::TelemetryRecord& r) {
     for (const auto& [k, v] : r.properties)
         keys.push_back(k);
     return keys;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
 }
 
 std::string Sanitize(const std::string& s) {
@@ -361,18 +350,12 @@ TEST(ToolTelemetryFile, AnUnusableFileNeitherHangsNorFailsTheTool) {
 }
 
 TEST_F(ErrorsTest, AnExistingExportFileIsKeptAndMadeOwnerOnly) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = QDir(dir.path()).filePath("telemetry.jsonl").toStdString();
-    std::ofstream(path) << "{\"earlier\":1}\n";
-    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
-    ASSERT_NO_FATAL_FAILURE(ExportEventsAndSpansTo(path));
+    const ExistingSharedFile file("telemetry.jsonl", "{\"earlier\":1}");
+    ASSERT_NO_FATAL_FAILURE(ExportEventsAndSpansTo(file.Path()));
     { const ConnectivityException e("refused", Info(), Record()); }
     ASSERT_TRUE(TelemetryHelper::GetInstance().SetExportFile(""));
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    const std::vector<std::string> lines = ReadLines(path);
+    EXPECT_EQ(file.Mode(), 0600u);
+    const std::vector<std::string> lines = ReadLines(file.Path());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "{\"earlier\":1}");
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Paths that cannot serve as a file to append lines to, made in a temporary folder: a FIFO nobody reads, a
-// FIFO with a reader, a folder, a symbolic link to a regular file, a file in a missing folder.
+// Files of the kinds a host may name for us to append lines to, made in temporary folders.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,6 +15,16 @@
 #include <utility>
 #include <vector>
 
+inline std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Paths that cannot serve: a FIFO nobody reads, a FIFO with a reader, a folder, a symbolic link to a
+// regular file, a file in a missing folder.
 class UnusableFiles {
 public:
     UnusableFiles() {
@@ -53,4 +62,25 @@ private:
     std::string m_target;
     int m_reader = -1;
     std::vector<std::pair<const char*, std::string>> m_paths;
+};
+
+// A regular file that others may read, holding one earlier line, as a host may have left it.
+class ExistingSharedFile {
+public:
+    ExistingSharedFile(const char* name, const std::string& earlierLine)
+        : m_path(QDir(m_dir.path()).filePath(name).toStdString()) {
+        std::ofstream(m_path) << earlierLine << "\n";
+        EXPECT_EQ(::chmod(m_path.c_str(), 0644), 0);
+    }
+    const std::string& Path() const { return m_path; }
+    // The permission bits it has now.
+    unsigned Mode() const {
+        struct stat st {};
+        EXPECT_EQ(::stat(m_path.c_str(), &st), 0);
+        return st.st_mode & 0777;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_path;
 };
