@@ -212,44 +212,6 @@ bool IsPlainLowerWord(const QString& word) {
     return true;
 }
 
-const char* const kSchemes[] = {"bearer", "basic", "digest", "negotiate", "ntlm", "token"};
-
-// The credential after an authorization scheme ("Bearer x", "Basic x"). "Basic", "Digest" and "Token" are
-// ordinary words too: an ordinary lower-case word after them stays. A masked value ("<secret>") is left
-// as it is.
-void MaskSchemeCredentials(QString& text, const QRegularExpression& scheme) {
-    // Most texts name no scheme: look for one at word starts before running the pattern.
-    bool mentioned = false;
-    for (int i = 0; i < text.size() && !mentioned; ++i) {
-        if (i > 0 && text[i - 1].isLetterOrNumber())
-            continue;
-        const QStringView rest = QStringView(text).mid(i);
-        mentioned = std::any_of(std::begin(kSchemes), std::end(kSchemes), [&rest](const char* name) {
-            return rest.startsWith(QLatin1String(name), Qt::CaseInsensitive);
-        });
-    }
-    if (!mentioned)
-        return;
-    QString out;
-    int last = 0;
-    for (QRegularExpressionMatchIterator it = scheme.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString credential = m.captured(2);
-        const bool always = m.captured(1).compare(QLatin1String("bearer"), Qt::CaseInsensitive) == 0 ||
-                            m.captured(1).compare(QLatin1String("negotiate"), Qt::CaseInsensitive) == 0 ||
-                            m.captured(1).compare(QLatin1String("ntlm"), Qt::CaseInsensitive) == 0;
-        if (!always && IsPlainLowerWord(credential))
-            continue;
-        out += QStringView(text).mid(last, m.capturedStart(2) - last);
-        out += kSecret;
-        last = m.capturedEnd(2);
-    }
-    if (last > 0) {
-        out += QStringView(text).mid(last);
-        text = out;
-    }
-}
-
 // Replaces every match that `isHit` (when given) accepts.
 void ReplaceMatches(QString& text, const QRegularExpression& re, const QString& marker,
                     const std::function<bool(const QRegularExpressionMatch&)>& isHit = nullptr) {
@@ -269,6 +231,32 @@ void ReplaceMatches(QString& text, const QRegularExpression& re, const QString& 
         out += QStringView(text).mid(last);
         text = out;
     }
+}
+
+const char* const kSchemes[] = {"bearer", "basic", "digest", "negotiate", "ntlm", "token"};
+
+// The credential after an authorization scheme ("Bearer x", "Basic x"). "Basic", "Digest" and "Token" are
+// ordinary words too: an ordinary lower-case word after them stays. The pattern matches the credential
+// alone, and only one that starts with a letter or digit, so a value masked before is left as it is.
+void MaskSchemeCredentials(QString& text, const QRegularExpression& scheme) {
+    // Most texts name no scheme: look for one at word starts before running the pattern.
+    bool mentioned = false;
+    for (int i = 0; i < text.size() && !mentioned; ++i) {
+        if (i > 0 && text[i - 1].isLetterOrNumber())
+            continue;
+        const QStringView rest = QStringView(text).mid(i);
+        mentioned = std::any_of(std::begin(kSchemes), std::end(kSchemes), [&rest](const char* name) {
+            return rest.startsWith(QLatin1String(name), Qt::CaseInsensitive);
+        });
+    }
+    if (!mentioned)
+        return;
+    ReplaceMatches(text, scheme, kSecret, [](const QRegularExpressionMatch& m) {
+        const QString name = m.captured(1).toLower();
+        const bool always = name == QLatin1String("bearer") || name == QLatin1String("negotiate") ||
+                            name == QLatin1String("ntlm");
+        return always || !IsPlainLowerWord(m.captured(0));
+    });
 }
 
 // Letter runs that may stand beside digits in a harmless token: version and build words ("rc1", "CU18",
@@ -425,7 +413,7 @@ struct Patterns {
     // so scrubbing stays linear in the length of the text.
     QRegularExpression scheme{R"((?i)(?<![A-Za-z0-9])()" +
                               QStringList(std::begin(kSchemes), std::end(kSchemes)).join('|') +
-                              R"()[ \t]++([A-Za-z0-9]\S*+))"};
+                              R"()[ \t]++\K[A-Za-z0-9]\S*+)"};
     QRegularExpression url{R"((?<![A-Za-z0-9+.\-])[A-Za-z][A-Za-z0-9+.\-]*+://[^\s"'<>]+)"};
     QRegularExpression email{
         R"((?<![A-Za-z0-9._%+\-])[A-Za-z0-9._%+\-]++@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)*)"};
