@@ -69,7 +69,7 @@ Severity GetStderrThreshold() {
 void Write(const LogEntry& entry) {
     if (int(entry.severity) >= Sinks().stderrThreshold.load()) {
         // One write per line, so lines from other threads and processes sharing the stream stay whole.
-        WriteAll(STDERR_FILENO, entry.ToLine().ToUtf8() + "\n");
+        TFile::WriteAll(STDERR_FILENO, entry.ToLine().ToUtf8() + "\n");
     }
     std::shared_lock lock(Sinks().mutex);
     for (const auto& sink : Sinks().sinks)

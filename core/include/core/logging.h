@@ -2,8 +2,8 @@
 // One logging facility: severities, named values and pluggable sinks. Standard error is the default sink
 // (threshold settable); a file sink and a capturing sink (for tests) can be added.
 
-#include "core/appendfile.h"
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/text.h"
 
 #include <memory>
@@ -50,8 +50,9 @@ void LogException(Severity severity, const TString& context, const VelorixExcept
                   const TError::ErrorInfo* errorInfo, const NamedValues& values);
 } // namespace TLog
 
-// Appends each entry's line to a file (see AppendOnlyFile: a regular file only, owner-only, each line one
-// append write). A file that cannot be used is reported by one warning, and the sink then writes nothing.
+// Appends each entry's line to a file (see AppendOnlyFile in core/files.h: a regular file only, owner-only,
+// each line one append write). A file that cannot be used is reported by one warning, and the sink then
+// writes nothing.
 class FileLogSink : public ILogSink {
 public:
     explicit FileLogSink(const TString& path);

@@ -7,7 +7,7 @@
 // the helper is first used, the application option "telemetry-file" or else the environment variable
 // VELCONNECT_TELEMETRY_FILE.
 
-#include "core/appendfile.h"
+#include "core/files.h"
 
 #include <boost/variant.hpp>
 
@@ -236,9 +236,9 @@ private:
     std::vector<TelemetryRecord> m_records;
 };
 
-// Appends one JSON object a line to a file (see AppendOnlyFile: a regular file only, owner-only, each
-// line one append write, so several processes may share it). Lines are written through at once, so
-// there is nothing to flush.
+// Appends one JSON object a line to a file (see AppendOnlyFile in core/files.h: a regular file only,
+// owner-only, each line one append write, so several processes may share it). Lines are written through at
+// once, so there is nothing to flush.
 class JsonLinesTelemetryExporter : public ITelemetrySink {
 public:
     explicit JsonLinesTelemetryExporter(const std::string& path);
