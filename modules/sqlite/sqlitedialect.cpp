@@ -20,7 +20,7 @@ void PutDigits(QChar*& to, int value, int digits) {
 bool IsPlainDateTime(const DateTime& v) {
     return v.year >= 0 && v.year <= 9999 && v.month >= 0 && v.month <= 99 && v.day >= 0 && v.day <= 99 &&
            v.hour >= 0 && v.hour <= 99 && v.minute >= 0 && v.minute <= 99 && v.second >= 0 &&
-           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999;
+           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999 && v.microsecond == 0;
 }
 
 // SQLite's literals: dates and times as quoted ISO-8601 texts, which its date functions read. Strings and
