@@ -5,13 +5,13 @@
 # server run as the unprivileged user nobody. The command finds the server in the environment:
 #   VELCONNECT_PG_SERVER, VELCONNECT_PG_PORT, VELCONNECT_PG_DBNAME, VELCONNECT_PG_USER, VELCONNECT_PG_PASSWORD
 # (and VELCONNECT_PG_SOCKET_DIR). Usage: scripts/with-postgres.sh COMMAND [ARGS...]
-# Without the server binaries the command runs without the variables and the PostgreSQL tests skip.
+# (The tests skip when run without these variables, e.g. by ctest alone.)
 set -euo pipefail
 
 bin=${VELCONNECT_PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}
 if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
-    echo "with-postgres: no PostgreSQL server binaries (package postgresql); running without a server" >&2
-    exec "$@"
+    echo "with-postgres: no PostgreSQL server binaries: scripts/setup.sh installs the package postgresql" >&2
+    exit 1
 fi
 
 dir=$(mktemp -d /tmp/velconnect-pg.XXXXXX)
@@ -32,7 +32,7 @@ user=velconnect
 printf '%s\n' "$password" >"$dir/pwfile"
 [ -z "${as_owner[*]}" ] || chown nobody:nogroup "$dir/pwfile"
 "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U "$user" --pwfile="$dir/pwfile" --auth=scram-sha-256 \
-    -E UTF8 --locale=C --no-sync >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+    -E UTF8 --locale=C.UTF-8 --no-sync >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
 rm -f "$dir/pwfile"
 
 # A port picked at random can be taken by the time the server binds it: try a few.

@@ -82,8 +82,8 @@ void PostgresConnection::Open(const Attributes& attributes) {
         if (value.isEmpty())
             return;
         if (HasNul(value))
-            Throw(TString("The connection attribute for ") + key + " holds a NUL character.", TString(), true,
-                  TString());
+            ThrowUnsupported(TString("The connection attribute for ") + key + " holds a NUL character.", true,
+                             TString());
         keys.emplace_back(key);
         values.push_back(value.ToUtf8());
     };
@@ -146,7 +146,7 @@ PostgresConnection::~PostgresConnection() {
 
 PGresult* PostgresConnection::Exec(const TString& sql) {
     if (HasNul(sql))
-        Throw("PostgreSQL cannot receive a statement that holds a NUL character.", TString(), false, sql);
+        ThrowUnsupported("PostgreSQL cannot receive a statement that holds a NUL character.", false, sql);
     m_cancelRequested = false;
     PGresult* result = PQexec(m_conn, sql.ToUtf8().c_str());
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
@@ -191,7 +191,7 @@ PostgresConnection::Value PostgresConnection::QueryValue(const TString& sql) {
 void PostgresConnection::CopyIn(const TString& copyStatement, const std::string& data) {
     const ResultPtr start(Exec(copyStatement));
     if (PQresultStatus(start.get()) != PGRES_COPY_IN)
-        Throw("The statement is not a COPY ... FROM STDIN.", TString(), false, copyStatement);
+        ThrowUnsupported("The statement is not a COPY ... FROM STDIN.", false, copyStatement);
     constexpr size_t kChunk = 1 << 20;
     for (size_t at = 0; at < data.size(); at += kChunk) {
         const size_t n = std::min(kChunk, data.size() - at);
@@ -232,20 +232,29 @@ TString PostgresConnection::Scrub(const TString& text) const {
 void PostgresConnection::ThrowConnectFailure(const TString& libpqMessage) const {
     TString message = libpqMessage;
     const TString sqlState = TakeSqlState(message);
-    Throw(TString(message.trimmed()), sqlState, true, TString());
+    Throw(Classify(sqlState, true, false, message), message.trimmed(), sqlState, TString());
 }
 
 void PostgresConnection::ThrowQueryFailure(const PGresult* result, const TString& sql) const {
-    if (!result || !PQresultErrorField(result, PG_DIAG_SQLSTATE))
-        // No answer from the server: the connection is gone (or memory ran out).
-        Throw(Trimmed(PQerrorMessage(m_conn)), TString(), false, sql);
-    Throw(Trimmed(PQresultErrorMessage(result)), Trimmed(PQresultErrorField(result, PG_DIAG_SQLSTATE)), false,
-          sql);
+    // Without an answer from the server (no SQLSTATE) the connection is gone: libpq's message tells why.
+    const TString message =
+        Trimmed(result && PQresultErrorField(result, PG_DIAG_SQLSTATE) ? PQresultErrorMessage(result)
+                                                                       : PQerrorMessage(m_conn));
+    const TString sqlState = Trimmed(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    Throw(Classify(sqlState, false, m_cancelRequested, message), message, sqlState, sql);
 }
 
-void PostgresConnection::Throw(const TString& message, const TString& sqlState, bool connecting,
-                               const TString& sql) const {
-    const ConnectErrorSQLStateInfo info = Classify(sqlState, connecting, m_cancelRequested, message);
+void PostgresConnection::ThrowUnsupported(const TString& message, bool connecting, const TString& sql) const {
+    const TError::ErrorInfo errorInfo(connecting ? ConnectError() : QueryError(), ErrorSource::Network,
+                                      GrpcStatus::Unknown);
+    Throw(ConnectErrorSQLStateInfo(errorInfo, connecting ? kConnectStage : kQueryStage,
+                                   DataSourceExceptionType::UnsupportedOperation),
+          message, TString(), sql);
+}
+
+void PostgresConnection::Throw(const ConnectErrorSQLStateInfo& info, const TString& message,
+                               const TString& sqlState, const TString& sql) const {
+    const bool connecting = info.GetConnectivityStage() == kConnectStage;
     const ConnectivityErrorInfo record(info.GetDataSourceExceptionType(), kClass,
                                        m_conn && !connecting ? GetServerVersion() : TString(), kDriverName,
                                        LibpqVersion(), sqlState, info.GetConnectivityStage());

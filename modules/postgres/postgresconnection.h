@@ -67,8 +67,9 @@ private:
     void Open(const Attributes& attributes);
     [[noreturn]] void ThrowConnectFailure(const TString& libpqMessage) const;
     [[noreturn]] void ThrowQueryFailure(const pg_result* result, const TString& sql) const;
-    [[noreturn]] void Throw(const TString& message, const TString& sqlState, bool connecting,
-                            const TString& sql) const;
+    [[noreturn]] void ThrowUnsupported(const TString& message, bool connecting, const TString& sql) const;
+    [[noreturn]] void Throw(const ConnectErrorSQLStateInfo& info, const TString& message,
+                            const TString& sqlState, const TString& sql) const;
     // Sends `sql` and returns its last result, or throws; the caller owns the result.
     pg_result* Exec(const TString& sql);
     // The text with every occurrence of the password masked.

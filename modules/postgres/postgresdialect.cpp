@@ -194,8 +194,9 @@ PostgresDialect::PostgresDialect(const VersionNumber& version) : SQLDialect("pos
     AddFunction2("+", 0, TYPE_STR, "(%1 || %2)", TYPE_STR, TYPE_STR, false);
     AddFunctionInt1("ABS", 0, "ABS(%1)", false);
     AddFunctionReal1("ABS", 0, "ABS(%1)", false);
-    AddFunctionReal1("ROUND", 0, "ROUND(%1)", false);
-    // ROUND(double precision, int) does not exist: numeric rounds exactly, then back to a double.
+    // Through numeric: it rounds halves away from zero (double precision rounds them to even), and
+    // ROUND(double precision, int) does not exist.
+    AddFunctionReal1("ROUND", 0, "CAST(ROUND(CAST(%1 AS NUMERIC)) AS DOUBLE PRECISION)", false);
     AddFunction2("ROUND", 0, TYPE_REAL, "CAST(ROUND(CAST(%1 AS NUMERIC), %2) AS DOUBLE PRECISION)", TYPE_REAL,
                  TYPE_INT, false);
     for (Type t : {TYPE_INT, TYPE_REAL}) {
