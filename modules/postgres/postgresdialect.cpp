@@ -175,7 +175,7 @@ PostgresDialect::PostgresDialect(const VersionNumber& version) : SQLDialect("pos
                  "FROM (SELECT GREATEST(%3, 1) AS _vc_start) AS _vc_find)",
                  TYPE_STR, TYPE_STR, TYPE_INT, false);
     AddFunction2("CONTAINS", 0, TYPE_BOOL, "(STRPOS(%1, %2) > 0)", TYPE_STR, TYPE_STR, false);
-    AddFunction2("STARTSWITH", 0, TYPE_BOOL, "STARTS_WITH(%1, %2)", TYPE_STR, TYPE_STR, false);
+    AddFunction2("STARTSWITH", 0, TYPE_BOOL, "(LEFT(%1, LENGTH(%2)) = %2)", TYPE_STR, TYPE_STR, false);
     AddFunction2("ENDSWITH", 0, TYPE_BOOL, "(RIGHT(%1, LENGTH(%2)) = %2)", TYPE_STR, TYPE_STR, false);
     AddFunction2("LEFT", 0, TYPE_STR, "LEFT(%1, %2)", TYPE_STR, TYPE_INT, false);
     AddFunction2("RIGHT", 0, TYPE_STR, "RIGHT(%1, %2)", TYPE_STR, TYPE_INT, false);
