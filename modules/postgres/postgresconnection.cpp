@@ -7,7 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -121,6 +123,8 @@ void PostgresConnection::Open(const Attributes& attributes) {
         const int ready = left.count() > 0 ? ::poll(&fd, 1, int(left.count())) : 0;
         if (ready == 0)
             ThrowConnectFailure("timeout expired");
+        if (ready < 0 && errno != EINTR)
+            ThrowConnectFailure(QString::fromLocal8Bit(std::strerror(errno)));
         if (ready > 0)
             status = PQconnectPoll(m_conn);
     }
