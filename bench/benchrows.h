@@ -106,4 +106,21 @@ inline void Append2(std::string& out, int v) {
     out += char('0' + v % 10);
 }
 
+// YYYY-MM-DD and HH:MM:SS of a row.
+inline void AppendDay(std::string& out, const Row& r) {
+    AppendNumber(out, r.year);
+    out += '-';
+    Append2(out, r.month);
+    out += '-';
+    Append2(out, r.day);
+}
+
+inline void AppendClock(std::string& out, const Row& r) {
+    Append2(out, r.hour);
+    out += ':';
+    Append2(out, r.minute);
+    out += ':';
+    Append2(out, r.second);
+}
+
 } // namespace benchrows

@@ -88,14 +88,6 @@ void AppendCopyText(std::string& out, const std::string& text) {
     }
 }
 
-void AppendDay(std::string& out, const Row& r) {
-    AppendNumber(out, r.year);
-    out += '-';
-    Append2(out, r.month);
-    out += '-';
-    Append2(out, r.day);
-}
-
 std::string CopyText(const std::vector<Row>& rows) {
     std::string out;
     out.reserve(rows.size() * 90);
@@ -112,11 +104,7 @@ std::string CopyText(const std::vector<Row>& rows) {
         out += '\t';
         AppendDay(out, r);
         out += ' ';
-        Append2(out, r.hour);
-        out += ':';
-        Append2(out, r.minute);
-        out += ':';
-        Append2(out, r.second);
+        AppendClock(out, r);
         out += r.flag ? "\tt\t" : "\tf\t";
         if (r.noteNull)
             out += "\\N";

@@ -29,11 +29,7 @@ void AppendQuoted(std::string& out, const std::string& text) {
 
 void AppendDate(std::string& out, const Row& r) {
     out += '\'';
-    AppendNumber(out, r.year);
-    out += '-';
-    Append2(out, r.month);
-    out += '-';
-    Append2(out, r.day);
+    AppendDay(out, r);
 }
 
 std::string BaselineInsert(const std::vector<Row>& rows) {
@@ -56,11 +52,7 @@ std::string BaselineInsert(const std::vector<Row>& rows) {
         out += "', ";
         AppendDate(out, r);
         out += ' ';
-        Append2(out, r.hour);
-        out += ':';
-        Append2(out, r.minute);
-        out += ':';
-        Append2(out, r.second);
+        AppendClock(out, r);
         out += "', ";
         out += r.flag ? '1' : '0';
         out += ", ";

@@ -2,7 +2,8 @@
 # Loads bench/sqlwriting.cpp's 100,000 rows x 8 columns into a throw-away PostgreSQL server in one run, three
 # ways over the same libpq connection: the PostgreSQL dialect's bounded bulk INSERT statements, COPY FROM
 # STDIN, and knex's INSERT text for PostgreSQL. Prints rows per second and the ratios. Installs what it needs:
-# a Release build in build-bench/ and knex from the npm registry (into bench/peers/node_modules).
+# a Release build in build-bench/ (or the build folder BENCH_BUILD_DIR names) and knex from the npm registry
+# (into bench/peers/node_modules).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 peers=bench/peers
@@ -20,13 +21,14 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 [ -d "$peers/node_modules/knex" ] || (cd "$peers" && npm ci --no-audit --no-fund --silent)
 
-if [ ! -f build-bench/CMakeCache.txt ]; then
-    cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELCONNECT_TESTS=OFF >/dev/null
+build=${BENCH_BUILD_DIR:-build-bench}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELCONNECT_TESTS=OFF >/dev/null
 fi
-cmake --build build-bench -j "${JOBS:-2}" --target bench_postgres_load >/dev/null
+cmake --build "$build" -j "${JOBS:-2}" --target bench_postgres_load >/dev/null
 
 node "$peers/knex_insert.js" 100000 pg "$out/knex.sql" >"$out/knex.json"
-VELCONNECT_BENCH_KNEX_SQL="$out/knex.sql" scripts/with-postgres.sh build-bench/bench/bench_postgres_load \
+VELCONNECT_BENCH_KNEX_SQL="$out/knex.sql" scripts/with-postgres.sh "$build/bench/bench_postgres_load" \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/load.json"
 
 /usr/bin/python3 - "$out/load.json" "$out/knex.json" <<'PY'

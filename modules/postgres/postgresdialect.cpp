@@ -8,7 +8,6 @@ using namespace Expression;
 namespace {
 const char* const kPostgresDialectSource = "connectors/velconnect/main/db/PostgresDialect";
 
-const Type kValueTypes[] = {TYPE_BOOL, TYPE_REAL, TYPE_INT, TYPE_STR, TYPE_DATETIME, TYPE_DATE};
 const Type kDateTypes[] = {TYPE_DATE, TYPE_DATETIME};
 
 // A literal PostgreSQL reads the same under either standard_conforming_strings setting: '...' with quotes
@@ -155,19 +154,7 @@ TString IsoQuarters(const char* arg) {
 
 PostgresDialect::PostgresDialect(const VersionNumber& version) : SQLDialect("postgres", version, true) {
     m_maxIdentifierBytes = 63; // NAMEDATALEN - 1: PostgreSQL cuts longer names itself
-    for (Type t : kValueTypes) {
-        AddFunction1("ISNULL", 0, TYPE_BOOL, "(%1 IS NULL)", t, false);
-        AddFunction2("IFNULL", 0, t, "COALESCE(%1, %2)", t, t, false);
-        AddFunction3("IIF", 0, t, "(CASE WHEN %1 THEN %2 ELSE %3 END)", TYPE_BOOL, t, t, false);
-        AddFunction2(OPFN_EQUALS, 0, TYPE_BOOL, "(%1 = %2)", t, t, false);
-        AddFunction2("<>", 0, TYPE_BOOL, "(%1 <> %2)", t, t, false);
-        AddFunction2("<", 0, TYPE_BOOL, "(%1 < %2)", t, t, false);
-        AddFunction2(OPFN_LEQUAL, 0, TYPE_BOOL, "(%1 <= %2)", t, t, false);
-        AddFunction2(">", 0, TYPE_BOOL, "(%1 > %2)", t, t, false);
-        AddFunction2(OPFN_GEQUAL, 0, TYPE_BOOL, "(%1 >= %2)", t, t, false);
-        AddFunction1("MIN", FN_AGGREGATE, t, "MIN(%1)", t, false);
-        AddFunction1("MAX", FN_AGGREGATE, t, "MAX(%1)", t, false);
-    }
+    AddValueFunctions("COALESCE(%1, %2)");
     AddFunction2("FIND", 0, TYPE_INT, "STRPOS(%1, %2)", TYPE_STR, TYPE_STR, false);
     // The start is written once, so nested FINDs grow linearly.
     AddFunction3("FIND", 0, TYPE_INT,
@@ -360,19 +347,15 @@ TString PostgresDialect::FormatDatepart(DateFunction df, DatePart dp) const {
 }
 
 bool PostgresDialect::SupportsDatepart(DateFunction df, DatePart dp) const {
-    return HasSpecialDatepartFormula(df, dp) || !FormatDatepart(df, dp).isEmpty();
+    return HasOwnDatepart(df, dp);
 }
 
 bool PostgresDialect::SupportsStartOfWeek(DateFunction df, DatePart dp) const {
-    if (dp == DP_weekday && (df == DF_PART || df == DF_NAME))
-        return false;
-    return SQLDialect::SupportsStartOfWeek(df, dp);
+    return SupportsStartOfWeekButNotForWeekdays(df, dp);
 }
 
 TString PostgresDialect::FormatStartOfWeek(DateStartOfWeek sow) const {
-    if (sow >= DSOW_sunday && sow <= DSOW_saturday)
-        return TString::Number(int(sow) - int(DSOW_sunday));
-    return "0";
+    return FormatStartOfWeekFromSunday(sow);
 }
 
 std::unique_ptr<ICUDateFormatConverter> PostgresDialect::MakeDateFormatConverter() const {

@@ -152,7 +152,7 @@ TEST_F(SQLiteExpressions, DateFormatsConvertIcuPatterns) {
     EXPECT_TRUE(format.ValidateLocalArg(0, DataValue::MakeString("yyyy 'x"), {}).contains("position 6"));
 }
 
-// Values 1..10 and NULL, and the answer each conditional shape must give for them.
+// A column x holding NULL and 1 to 10 (the engine cases give the answers).
 class SQLiteConditionals : public SQLiteExpressions {
 protected:
     void SetUp() override {
@@ -166,12 +166,6 @@ protected:
         return out;
     }
 };
-for (int x = 1; x <= 10; ++x)
-    out.push_back(answer(x));
-return out;
-}
-}
-;
 
 TEST_F(SQLiteConditionals, ThreeShapesOfIfThenElseAgree) {
     const enginecases::ConditionalCase c = enginecases::IfThenElse();
