@@ -79,6 +79,23 @@ BENCHMARK(BM_PostgresBulkInsert)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same statements written before the clock starts: what the server spends on them, as for knex's text.
+void BM_PostgresBulkInsertPreformatted(benchmark::State& state) {
+    const PostgresDialect dialect;
+    const std::vector<TString> statements =
+        dialect.FormatBulkInsert("\"t\"", Data().columns, Data().tuples, size_t(state.range(0)));
+    Measure(state, [&](PostgresConnection& db) {
+        for (const TString& sql : statements)
+            db.Execute(sql);
+    });
+}
+BENCHMARK(BM_PostgresBulkInsertPreformatted)
+    ->Arg(1 << 16)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // COPY's text format, written straight into a std::string.
 void AppendCopyText(std::string& out, const std::string& text) {
     for (char c : text) {

@@ -46,8 +46,12 @@ rows = [
     ("velconnect bulk INSERT, statements < 64 KiB", medians["BM_PostgresBulkInsert/65536/iterations:3/real_time"]),
     ("velconnect bulk INSERT, statements < 1 MiB", medians["BM_PostgresBulkInsert/1048576/iterations:3/real_time"]),
     ("velconnect bulk INSERT, one statement", medians["BM_PostgresBulkInsert/0/iterations:3/real_time"]),
+    ("  the same < 64 KiB, written before the clock starts",
+     medians["BM_PostgresBulkInsertPreformatted/65536/iterations:3/real_time"]),
+    ("  the same in one statement, written before the clock starts",
+     medians["BM_PostgresBulkInsertPreformatted/0/iterations:3/real_time"]),
     ("COPY FROM STDIN (libpq, to_chars text)", copy),
-    ("%s: its INSERT text" % knex, medians["BM_PostgresKnexText/iterations:3/real_time"]),
+    ("%s: its INSERT text, written before" % knex, medians["BM_PostgresKnexText/iterations:3/real_time"]),
 ]
 print("Loading 100,000 rows x 8 columns into PostgreSQL (median of 3 runs of 3 loads)")
 print("%-62s %12s %14s" % ("loader", "rows/s", "COPY / it"))
@@ -56,5 +60,6 @@ for name, rps in rows:
 best = max(rows[:3], key=lambda r: r[1])
 print()
 print("COPY / fastest bulk INSERT (target <= 3): %.2f" % (copy / best[1]))
-print("fastest bulk INSERT / knex text (target > 1): %.2f" % (best[1] / rows[4][1]))
+print("fastest bulk INSERT / knex text, both written before the clock (target > 1): %.2f"
+      % (max(rows[3][1], rows[4][1]) / rows[6][1]))
 PY
