@@ -148,16 +148,27 @@ PostgresConnection::~PostgresConnection() {
     PQfinish(m_conn);
 }
 
-PGresult* PostgresConnection::Exec(const TString& sql) {
+PGresult* PostgresConnection::Exec(const TString& sql, bool copyIn) {
     if (HasNul(sql))
         ThrowUnsupported("PostgreSQL cannot receive a statement that holds a NUL character.", false, sql);
     m_cancelRequested = false;
     PGresult* result = PQexec(m_conn, sql.ToUtf8().c_str());
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY ||
-        status == PGRES_COPY_IN)
+        (status == PGRES_COPY_IN && copyIn))
         return result;
     const ResultPtr owned(result);
+    if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+        // A COPY this call cannot feed or read: end it, so that the connection stays usable.
+        if (status == PGRES_COPY_IN)
+            PQputCopyEnd(m_conn, "COPY FROM STDIN is only fed through CopyIn");
+        char* row = nullptr;
+        while (status != PGRES_COPY_IN && PQgetCopyData(m_conn, &row, 0) > 0)
+            PQfreemem(row);
+        while (PGresult* rest = PQgetResult(m_conn))
+            PQclear(rest);
+        ThrowUnsupported("COPY to or from the client runs only as CopyIn.", false, sql);
+    }
     ThrowQueryFailure(result, sql);
 }
 
@@ -193,7 +204,7 @@ PostgresConnection::Value PostgresConnection::QueryValue(const TString& sql) {
 }
 
 void PostgresConnection::CopyIn(const TString& copyStatement, const std::string& data) {
-    const ResultPtr start(Exec(copyStatement));
+    const ResultPtr start(Exec(copyStatement, true));
     if (PQresultStatus(start.get()) != PGRES_COPY_IN)
         ThrowUnsupported("The statement is not a COPY ... FROM STDIN.", false, copyStatement);
     constexpr size_t kChunk = 1 << 20;

@@ -70,8 +70,9 @@ private:
     [[noreturn]] void ThrowUnsupported(const TString& message, bool connecting, const TString& sql) const;
     [[noreturn]] void Throw(const ConnectErrorSQLStateInfo& info, const TString& message,
                             const TString& sqlState, const TString& sql) const;
-    // Sends `sql` and returns its last result, or throws; the caller owns the result.
-    pg_result* Exec(const TString& sql);
+    // Sends `sql` and returns its last result, or throws; the caller owns the result. Only CopyIn may start
+    // a COPY FROM STDIN.
+    pg_result* Exec(const TString& sql, bool copyIn = false);
     // The text with every occurrence of the password masked.
     TString Scrub(const TString& text) const;
 

@@ -397,6 +397,16 @@ TEST_F(PostgresRoundTrip, CopyInLoadsTextFormatRows) {
               TString("one|<null>|tab\there"));
     EXPECT_THROW(db->CopyIn("COPY c FROM STDIN", "x\ty\n"), ConnectivityException);
     EXPECT_EQ(db->QueryValue("SELECT COUNT(*) FROM c").text, TString("3"));
+    // A COPY through the plain calls is refused and leaves the connection usable.
+    for (const char* copy : {"COPY c FROM STDIN", "COPY c TO STDOUT", "SELECT 1; COPY c TO STDOUT"}) {
+        try {
+            db->Execute(copy);
+            ADD_FAILURE() << copy;
+        } catch (const ConnectivityException& e) {
+            EXPECT_EQ(e.GetType(), DataSourceExceptionType::UnsupportedOperation) << copy;
+        }
+        EXPECT_EQ(db->QueryValue("SELECT COUNT(*) FROM c").text, TString("3")) << copy;
+    }
 }
 
 } // namespace
