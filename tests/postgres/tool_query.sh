@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
 # velconnect query on the test server: the tool's PostgreSQL statements for the sample CSV load it, the rows
-# come back, and failures are classified on one line without the password. Skips (77) without a server.
+# come back, and failures are classified on one line without the password; SQLite files are queried too.
+# The PostgreSQL part skips (77) without a server.
 set -euo pipefail
 tool=$1
 examples=$2
-if [ -z "${VELCONNECT_PG_PORT:-}" ]; then
-    echo "no PostgreSQL server: run the tests through scripts/with-postgres.sh"
-    exit 77
-fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 check() {
     if [ "$2" != "$3" ]; then
         printf 'FAIL %s\n--- expected\n%s\n--- got\n%s\n' "$1" "$3" "$2"
         exit 1
     fi
 }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+# SQLite: rows of an existing file; a missing file is an error and is not created.
+sqlite3 "$dir/db.sqlite" "CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 'x'), (NULL, 'tab	here')"
+printf 'class=sqlite\ndbname=%s\n' "$dir/db.sqlite" >"$dir/sqlite.txt"
+check "sqlite rows" "$("$tool" query "$dir/sqlite.txt" "SELECT * FROM t")" "$(printf '1\tx\n\\N\ttab\\there')"
+printf 'class=sqlite\ndbname=%s\n' "$dir/missing.sqlite" >"$dir/missing.txt"
+status=0
+"$tool" query "$dir/missing.txt" "SELECT 1" >/dev/null 2>&1 || status=$?
+check "missing sqlite file" "$status:$(ls "$dir/missing.sqlite" 2>/dev/null)" "1:"
+
+if [ -z "${VELCONNECT_PG_PORT:-}" ]; then
+    echo "no PostgreSQL server: run the tests through scripts/with-postgres.sh"
+    exit 77
+fi
 conn=$dir/connection.txt
 printf 'class=postgres\nserver=%s\nport=%s\ndbname=%s\nusername=%s\npassword=%s\nsslmode=disable\n' \
     "$VELCONNECT_PG_SERVER" "$VELCONNECT_PG_PORT" "$VELCONNECT_PG_DBNAME" "$VELCONNECT_PG_USER" \

@@ -5,6 +5,8 @@
 #include "postgresconnection.h"
 #include "sqlitedatabase.h"
 
+#include <QFileInfo>
+
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -44,6 +46,9 @@ Rows RunSqlite(const std::unordered_map<TString, TString>& attrs, const TString&
         Lookup(attrs, "dbname").isEmpty() ? Lookup(attrs, "filename") : Lookup(attrs, "dbname");
     if (path.isEmpty())
         throw Failure("a sqlite connection names its database file with dbname=PATH");
+    // Opening creates a missing file: a mistyped path must not leave an empty database behind.
+    if (!QFileInfo(path).isFile())
+        throw Failure("no SQLite database file at '" + Utf8(path) + "'");
     SQLiteDatabase database(path.ToUtf8());
     Rows rows;
     for (const SQLiteDatabase::Row& row : database.Query(sql)) {
