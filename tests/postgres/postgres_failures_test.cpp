@@ -157,8 +157,9 @@ TEST_F(PostgresFailures, ConnectionFailures) {
     Expect(Failure([&] { PostgresConnection c(With("password", "")); }), T::NoPassword, connect, "",
            "no password supplied");
     // The dbname is a name, not a connection string that could change the password or the host.
-    Expect(Failure([&] { PostgresConnection c(With("dbname", "postgres password=x host=192.0.2.1")); }),
-           T::DatabaseNotFound, connect, "3D000", "does not exist");
+    Expect(
+        Failure([&] { PostgresConnection c(With("dbname", "postgres password=x host=127.0.0.2 port=1")); }),
+        T::DatabaseNotFound, connect, "3D000", "does not exist");
     const ConnectivityException nul =
         Failure([&] { PostgresConnection c(With("server", QString("127.0.0.1") + QChar(0) + "x")); });
     EXPECT_EQ(nul.GetType(), T::UnsupportedOperation);
