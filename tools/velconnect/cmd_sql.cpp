@@ -1,7 +1,8 @@
-// velconnect sql: statements the SQLite dialect writes for real input (a CSV file, an initial-SQL file, a
-// list of conditions).
+// velconnect sql: statements the SQLite or PostgreSQL dialect writes for real input (a CSV file, an
+// initial-SQL file, a list of conditions).
 #include "tool.h"
 
+#include "postgresdialect.h"
 #include "sqlitedialect.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@
 namespace tool {
 namespace {
 
-// The SQLite dialect with the shared conditional shapes in reach.
+// The shared conditional shapes, in the tool's reach.
 class ToolDialect : public SQLiteDialect {
 public:
     using BaseDialect::FormatIfThenElse_BalancedIIF;
@@ -29,9 +30,12 @@ public:
     using BaseDialect::FormatSimpleCase_IIF;
 };
 
-void CheckDialect(const std::string& dialect) {
-    if (dialect != "sqlite")
-        throw Failure("unknown dialect '" + dialect + "' (known: sqlite)");
+std::unique_ptr<SQLDialect> MakeDialect(const std::string& dialect) {
+    if (dialect == "sqlite")
+        return std::make_unique<SQLiteDialect>();
+    if (dialect == "postgres")
+        return std::make_unique<PostgresDialect>();
+    throw Failure("unknown dialect '" + dialect + "' (known: sqlite, postgres)");
 }
 
 TString ReadText(const std::string& path) {
@@ -329,8 +333,8 @@ LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
 }
 
 void RunCreateTable(const TableOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     const LoadedTable t = Load(o, dialect);
     const std::vector<TString> statements =
         dialect.FormatCreateTable(QualifiedName({t.name}), o.temporary, false, t.columns);
@@ -347,8 +351,8 @@ void RunCreateTable(const TableOptions& o) {
 }
 
 void RunInsert(const TableOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     const LoadedTable t = Load(o, dialect);
     if (t.tuples.empty())
         throw Failure(o.path + ": no rows to insert");
@@ -368,8 +372,8 @@ struct SplitOptions {
 };
 
 void RunSplit(const SplitOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     const std::vector<TString> statements = dialect.FormatInitialSQL(ReadText(o.path));
     if (!o.json) {
         PrintStatements(statements);
@@ -388,8 +392,8 @@ struct CaseOptions {
 };
 
 void RunCase(const CaseOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     std::vector<TString> items;
     for (const std::string& item : o.items)
         items.emplace_back(item);
