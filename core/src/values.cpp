@@ -178,6 +178,14 @@ double DataValue::AsReal(bool* ok) const {
     return v;
 }
 
+std::optional<DateTime> DataValue::AsDateTime() const {
+    if (const auto* d = std::get_if<Date>(&m_v))
+        return d->value;
+    if (const auto* dt = std::get_if<DateTime>(&m_v))
+        return *dt;
+    return std::nullopt;
+}
+
 QualifiedName QualifiedName::ParseLocal(const TString& text) {
     std::vector<TString> parts;
     TString current;
