@@ -3,6 +3,7 @@
 #include "core/connectorsbase.h"
 #include "core/context.h"
 #include "core/logging.h"
+#include "core/xml.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,28 @@ const int kLocalCubeLimit = 4;
 
 bool IsLocalCubeFile(const TString& server) {
     return QFileInfo(server).suffix().compare("cub", Qt::CaseInsensitive) == 0;
+}
+
+// The rule's attributes by name, so that documents and log lines come out the same every time.
+std::vector<std::pair<TString, TString>> SortedAttributes(const ConnectionInfo& rule) {
+    std::vector<std::pair<TString, TString>> sorted(rule.begin(), rule.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+TString RuleText(const ConnectionInfo& rule) {
+    TString text;
+    for (const auto& [name, value] : SortedAttributes(rule))
+        text += (text.isEmpty() ? "" : ", ") + name + "='" + value + "'";
+    return "{" + text + "}";
+}
+
+// Names the writer accepts but a reader would not give back as a plain attribute of the same name.
+void CheckRuleAttributeName(const TString& name) {
+    if (name.contains(':') || name == "xmlns")
+        throw DOMException(
+            "The connection limit attribute name '" + name +
+            "' cannot be written: a namespace prefix or \"xmlns\" would not read back as the same rule");
 }
 
 bool IsDottedPrefix(const TString& text, const TString& prefix) {
@@ -105,6 +128,24 @@ int ConnectionConfig::GetConnectionLimit(const ConnectionInfo& connection) const
     return ExplainConnectionLimit(connection).limit;
 }
 
+TString ConnectionConfig::OutputXML() const {
+    XMLStringFormatter out(2);
+    out.OpenTag("connection-list", {{"federated-evaluator-degree-of-parallelism",
+                                     TString::Number(appoptions::FederatedEvaluatorDegreeOfParallelism())}});
+    for (const auto& [rule, limit] : m_rules) {
+        XMLAttributes attributes;
+        for (const auto& [name, value] : SortedAttributes(rule)) {
+            CheckRuleAttributeName(name);
+            attributes.push_back({name, value});
+        }
+        out.OpenTag("connection", attributes);
+        out.EmptyTag("limit", {{"max", TString::Number(limit)}});
+        out.CloseTag();
+    }
+    out.CloseTag();
+    return out.GetString();
+}
+
 const TString ConnectionConfigBuilder::ConnectionConfigFilename = "connection-configs.xml";
 const int ConnectionConfigBuilder::ConnectionDefaultLimit = 16;
 const int ConnectionConfigBuilder::ConnectionDefaultLimitProxyServer = 1000000;
@@ -147,6 +188,55 @@ void ConnectionConfigBuilder::AddLimit(const ConnectionInfo& attributes, int lim
 
 const RefCntPtr<ConnectionConfig> ConnectionConfigBuilder::GetOutput() const {
     return RefCntPtr<ConnectionConfig>(new ConnectionConfig(m_rules));
+}
+
+void ConnectionConfigBuilder::AddLimits(TString xml) {
+    if (xml.isEmpty())
+        return;
+    std::unique_ptr<DOM> dom;
+    try {
+        // Depth, size, DTDs and entities are bounded or refused by the parser itself.
+        dom = DOMParser::ParseXmlString(xml);
+    } catch (const DOMException& e) {
+        LogMessage(Severity::Warning,
+                   "Connection limits not read; the rules stay as they were: " + e.GetConcatenatedMessages());
+        return;
+    }
+    ScanConnLimitsTag(*dom->GetRoot(), GetProcessType());
+}
+
+void ConnectionConfigBuilder::ScanConnLimitsTag(DOMElement& element, const TString& processType) {
+    if (element.GetName() == "connection") {
+        ConnectionInfo rule;
+        for (const XMLAttribute& attribute : element.GetAttributes())
+            rule[attribute.name] = attribute.value;
+        for (const DOMElement& child : element.GetChildren()) {
+            if (child.GetName() != "limit")
+                continue;
+            if (const TString* process = child.FindAttribute("process");
+                process && !CheckProcessType(processType, *process))
+                continue;
+            int max = 0;
+            try {
+                max = XMLValueParsers::ParseInt(child.GetAttribute("max"));
+            } catch (const DOMException&) {
+                // Kept as 0, which blocks every connection of the rule: say so.
+                LogMessage(Severity::Warning, "Connection limit rule " + RuleText(rule) + " (line " +
+                                                  TString::Number(child.GetLine()) +
+                                                  ") has no numeric \"max\" ('" + child.GetAttribute("max") +
+                                                  "'); its limit is 0");
+            }
+            AddLimit(rule, max);
+            return;
+        }
+        return;
+    }
+    if (element.GetName() == "connection-list") {
+        if (const TString* degree = element.FindAttribute("federated-evaluator-degree-of-parallelism"))
+            ApplicationOptions::Set("FederatedEvaluatorDegreeOfParallelism", *degree);
+    }
+    for (DOMElement& child : element.GetChildren())
+        ScanConnLimitsTag(child, processType);
 }
 
 const wchar_t* ConnectionConfigBuilder::GetProcessType() {

@@ -46,8 +46,12 @@ public:
     int GetConnectionLimit(const ConnectionInfo& connection) const;
     // GetConnectionLimit with the rule that decided it.
     LimitMatch ExplainConnectionLimit(const ConnectionInfo& connection) const;
-    // The rules as a "connection-list" document that ConnectionConfigBuilder::AddLimits reads back.
+    // The rules as a "connection-list" document that ConnectionConfigBuilder::AddLimits reads back as the
+    // same rules. An attribute name that would read back as something else (not an XML name, or one with a
+    // namespace prefix or "xmlns") or a value XML cannot carry throws DOMException.
     TString OutputXML() const;
+    // The rules in the order they are tried.
+    const std::vector<std::pair<ConnectionInfo, int>>& GetRules() const { return m_rules; }
 
 private:
     friend class ConnectionConfigBuilder;
