@@ -216,3 +216,20 @@ QualifiedName QualifiedName::ParseLocal(const TString& text) {
         parts.push_back(current);
     return QualifiedName(std::move(parts));
 }
+
+TString QualifiedName::ToLocalString() const {
+    TString text;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const TString& part = m_parts[i];
+        if (i)
+            text += u'.';
+        if (part.isEmpty() || part.contains('.') || part.contains('[') || part.contains(']')) {
+            TString escaped = part;
+            escaped.replace("]", "]]");
+            text += "[" + escaped + "]";
+        } else {
+            text += part;
+        }
+    }
+    return text;
+}

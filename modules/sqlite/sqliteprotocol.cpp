@@ -47,15 +47,6 @@ bool Later(const timespec& a, const timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// A name that QualifiedName::ParseLocal reads back whole: dots and brackets are kept inside brackets.
-TString LocalName(const TString& name) {
-    if (!name.contains('.') && !name.contains('[') && !name.contains(']'))
-        return name;
-    TString escaped = name;
-    escaped.replace("]", "]]");
-    return "[" + escaped + "]";
-}
-
 class TableCursor : public IRowCursor {
 public:
     explicit TableCursor(std::vector<TString> names) : m_names(std::move(names)) {}
@@ -133,7 +124,7 @@ RefCntPtr<IRowCursor> SQLiteProtocol::QueryTables(const Attributes& params) {
              "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') ORDER BY name COLLATE BINARY")) {
         const TString& name = row.at(0).text;
         if (includeSystem || !name.StartsWith("sqlite_", 0))
-            names.push_back(LocalName(name));
+            names.push_back(QualifiedName({name}).ToLocalString());
     }
     if (includeSystem)
         names.insert(names.begin(), "sqlite_schema");

@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     tool::AddErrorTypesCommand(app);
     tool::AddStringsCommand(app);
     tool::AddSqlCommand(app);
+    tool::AddLimitsCommand(app);
+    tool::AddTablesCommand(app);
 
     try {
         app.parse(argc, argv);

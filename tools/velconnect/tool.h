@@ -36,5 +36,7 @@ void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
+void AddLimitsCommand(CLI::App& app);
+void AddTablesCommand(CLI::App& app);
 
 } // namespace tool

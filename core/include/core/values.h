@@ -197,6 +197,9 @@ public:
     QualifiedName() = default;
     explicit QualifiedName(std::vector<TString> parts) : m_parts(std::move(parts)) {}
     static QualifiedName ParseLocal(const TString& text);
+    // The text ParseLocal reads back as these parts: empty parts and parts holding dots or brackets are
+    // bracketed.
+    TString ToLocalString() const;
     const std::vector<TString>& Parts() const { return m_parts; }
     size_t Size() const { return m_parts.size(); }
     bool IsEmpty() const { return m_parts.empty(); }
