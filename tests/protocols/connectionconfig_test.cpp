@@ -134,7 +134,10 @@ TEST_F(ConnectionConfigTest, ALocalCubeFileGetsFourWhateverTheRules) {
     builder.AddLimit("msolap", 2);
     const auto config = builder.GetOutput();
     EXPECT_EQ(config->GetConnectionLimit({{"class", "msolap"}, {"server", "C:\\cubes\\sales.cub"}}), 4);
-    EXPECT_EQ(config->GetConnectionLimit({{"class", "msolap"}, {"server", "/data/Sales.CUB"}}), 4);
+    EXPECT_EQ(config->GetConnectionLimit({{"class", "msolap"}, {"server", "/data/sales.cub"}}), 4);
+    EXPECT_EQ(config->GetConnectionLimit({{"class", "msolap"}, {"server", "/data/Sales.CUB"}}),
+              2); // exact case
+    EXPECT_EQ(config->GetConnectionLimit({{"class", "MSOLAP"}, {"server", "/data/sales.cub"}}), 16);
     EXPECT_EQ(config->GetConnectionLimit({{"class", "msolap"}, {"server", "olap.corp"}}), 2);
     EXPECT_EQ(config->GetConnectionLimit({{"class", "postgres"}, {"server", "sales.cub"}}), 16);
     EXPECT_EQ(config->ExplainConnectionLimit({{"class", "msolap"}, {"server", "a.cub"}}).reason,
@@ -169,7 +172,7 @@ TEST_F(ConnectionConfigTest, ProcessListsPickTheFirstLimitThatApplies) {
         EXPECT_EQ(Limit(builder, {{"class", "redshift"}}), 20); // replaces the built-in 8
         EXPECT_EQ(Limit(builder, {{"class", "nested"}, {"server", "ignored"}}), 16);
     }
-    EXPECT_EQ(appoptions::FederatedEvaluatorDegreeOfParallelism(), 6);
+    EXPECT_EQ(velorix::appoptions::FederatedEvaluatorDegreeOfParallelism(), 6);
 }
 
 TEST_F(ConnectionConfigTest, AMissingOrNonNumericMaxIsZeroWithAWarningNamingTheRule) {
@@ -225,7 +228,7 @@ TEST_F(ConnectionConfigTest, UnreadableTextChangesNothingAndLogsOneWarning) {
         EXPECT_TRUE(entries[0].text.StartsWith("Connection limits not read; the rules stay as they were: "));
         EXPECT_FALSE(entries[0].text.contains("root:")); // nothing was read from the named file
     }
-    EXPECT_EQ(appoptions::FederatedEvaluatorDegreeOfParallelism(), 4);
+    EXPECT_EQ(velorix::appoptions::FederatedEvaluatorDegreeOfParallelism(), 4);
 }
 
 TEST_F(ConnectionConfigTest, OutputXMLReadsBackAsTheSameRules) {
@@ -248,7 +251,7 @@ TEST_F(ConnectionConfigTest, OutputXMLReadsBackAsTheSameRules) {
         }
         ApplicationOptions::Set("FederatedEvaluatorDegreeOfParallelism",
                                 TString::Number(int(random() % 16) + 1));
-        const int degree = appoptions::FederatedEvaluatorDegreeOfParallelism();
+        const int degree = velorix::appoptions::FederatedEvaluatorDegreeOfParallelism();
         const TString xml = original.GetOutput()->OutputXML();
         ApplicationOptions::Set("FederatedEvaluatorDegreeOfParallelism", "");
 
@@ -256,7 +259,7 @@ TEST_F(ConnectionConfigTest, OutputXMLReadsBackAsTheSameRules) {
         ScopedLogCapture log;
         readBack.AddLimits(xml);
         ASSERT_EQ(readBack.GetOutput()->GetRules(), original.GetOutput()->GetRules()) << xml.ToUtf8();
-        EXPECT_EQ(appoptions::FederatedEvaluatorDegreeOfParallelism(), degree);
+        EXPECT_EQ(velorix::appoptions::FederatedEvaluatorDegreeOfParallelism(), degree);
         EXPECT_TRUE(log.Sink().Entries().empty()) << log.Sink().AllText().ToUtf8();
     }
 }

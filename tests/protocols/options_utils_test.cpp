@@ -2,7 +2,12 @@
 #include "velconnect/protocols/dataconnectionoption.h"
 #include "velconnect/protocols/dataconnectionutils.h"
 
+#include "velconnect/errors/datasourceexception.h"
+#include "velconnect/registry/registry.h"
+
 #include "core/logging.h"
+
+#include "sqliteregistration.h"
 
 #include <gtest/gtest.h>
 
@@ -100,17 +105,18 @@ TEST(ConnectionDialogRecords, KeepTheirFields) {
     EXPECT_EQ(none.m_bitness, Connect::DSNBitness::Undetermined);
     EXPECT_EQ(int(none.m_bitness), -1);
     EXPECT_TRUE(none.m_name.isEmpty() && none.m_driver.isEmpty());
-    using AuthenticationEnums::AuthOption;
     const Connect::TransportTypeConfig transport(
         "HTTPS", "https", true,
-        {Connect::ConnTypeToAuthOptionMapping("direct", {AuthOption::UsernamePassword, AuthOption::OAuth})});
+        {Connect::ConnTypeToAuthOptionMapping(
+            "direct", {AuthenticationEnums::AuthUsernamePassword, AuthenticationEnums::AuthOAuth})});
     const Connect::TransportTypeConfig copy = transport;
     EXPECT_EQ(copy.GetName(), TString("HTTPS"));
     EXPECT_EQ(copy.GetTransportTypeValue(), TString("https"));
     EXPECT_TRUE(copy.GetShowHttpPrompt());
     ASSERT_EQ(copy.GetConnTypeToAuthOptionMappings().size(), 1u);
     EXPECT_EQ(copy.GetConnTypeToAuthOptionMappings()[0].GetAuthOptions(),
-              (std::vector<AuthOption>{AuthOption::UsernamePassword, AuthOption::OAuth}));
+              (std::vector<AuthenticationEnums::AuthOption>{AuthenticationEnums::AuthUsernamePassword,
+                                                            AuthenticationEnums::AuthOAuth}));
     const Connect::ConnectionSettingsOption settings("Direct", "direct", "Server", true, false);
     EXPECT_TRUE(settings.ShowPortPrompt());
     EXPECT_FALSE(settings.ShowServicePrompt());
@@ -118,4 +124,36 @@ TEST(ConnectionDialogRecords, KeepTheirFields) {
     const Connect::DsnSettingsOption dsn("n", "d", "s", "5432", "db", "u", "p");
     EXPECT_EQ(dsn.GetDsnPort(), TString("5432"));
     EXPECT_EQ(dsn.GetDsnPassword(), TString("p"));
+}
+
+namespace {
+DataSourceException CatchUnsupported(const TString& connectionClass, const VersionNumber* version) {
+    try {
+        DataConnectionUtils::ThrowUnsupported(connectionClass, version);
+    } catch (const DataSourceException& e) {
+        return e;
+    }
+    ADD_FAILURE() << "expected a DataSourceException";
+    return DataSourceException(TString(), TError::ErrorInfo(), DataSourceExceptionType::Unknown);
+}
+} // namespace
+
+TEST(DataConnectionUtils, ThrowUnsupportedNamesTheClassAndTheVersion) {
+    static const bool registered = [] {
+        RegisterSQLiteModule(Connect::Registry::Instance(), *DialectRegistry::Singleton());
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    const TString sqlite = Connect::Registry::Instance().Describe("sqlite", "");
+    ASSERT_FALSE(sqlite.isEmpty());
+    ScopedLogCapture quiet;
+    const VersionNumber version = VersionNumber::Parse("3.7.1");
+    const DataSourceException withVersion = CatchUnsupported("sqlite", &version);
+    EXPECT_EQ(withVersion.GetConcatenatedMessages(),
+              sqlite + " versions older than 3.7.1 are not supported by this version of Velorix.");
+    EXPECT_EQ(withVersion.GetType(), DataSourceExceptionType::UnsupportedPlatform);
+    const DataSourceException withoutVersion = CatchUnsupported("sqlite", nullptr);
+    EXPECT_EQ(withoutVersion.GetConcatenatedMessages(),
+              sqlite + " is not supported by this version of Velorix.");
+    EXPECT_EQ(withoutVersion.GetType(), DataSourceExceptionType::UnsupportedPlatform);
 }

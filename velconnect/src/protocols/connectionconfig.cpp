@@ -1,11 +1,12 @@
 #include "velconnect/protocols/connectionconfig.h"
 
+#include "velconnect/registry/registry.h"
+
 #include "core/connectorsbase.h"
 #include "core/context.h"
+#include "core/files.h"
 #include "core/logging.h"
 #include "core/xml.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <set>
@@ -16,7 +17,7 @@ const char* const kSource = "connectors/velconnect/main/db/ConnectionConfig";
 const int kLocalCubeLimit = 4;
 
 bool IsLocalCubeFile(const TString& server) {
-    return QFileInfo(server).suffix().compare("cub", Qt::CaseInsensitive) == 0;
+    return Connect::Registry::IsCubeExtension(FileExtension(TPath(server)));
 }
 
 // The rule's attributes by name, so that documents and log lines come out the same every time.
@@ -130,8 +131,9 @@ int ConnectionConfig::GetConnectionLimit(const ConnectionInfo& connection) const
 
 TString ConnectionConfig::OutputXML() const {
     XMLStringFormatter out(2);
-    out.OpenTag("connection-list", {{"federated-evaluator-degree-of-parallelism",
-                                     TString::Number(appoptions::FederatedEvaluatorDegreeOfParallelism())}});
+    out.OpenTag("connection-list",
+                {{"federated-evaluator-degree-of-parallelism",
+                  TString::Number(velorix::appoptions::FederatedEvaluatorDegreeOfParallelism())}});
     for (const auto& [rule, limit] : m_rules) {
         XMLAttributes attributes;
         for (const auto& [name, value] : SortedAttributes(rule)) {

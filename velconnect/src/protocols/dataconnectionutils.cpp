@@ -1,6 +1,7 @@
 #include "velconnect/protocols/dataconnectionutils.h"
 
 #include "velconnect/errors/datasourceexception.h"
+#include "velconnect/registry/registry.h"
 #include "velconnect/strings/modulestrings.h"
 
 namespace DataConnectionUtils {
@@ -22,5 +23,23 @@ bool ParseDUT(const TString& text, DateTime& result) {
             return true;
     return DateTime::ParseDateTimeTryAllFormats(text, iso, result) ||
            DateTime::ParseDateTimeTryAllFormats(text, result) > 0;
+}
+} // namespace DataConnectionUtils
+
+namespace DataConnectionUtils {
+void ThrowUnsupported(const TString& connectionClass, const VersionNumber* version) {
+    const TString name = Connect::Registry::Instance().Describe(connectionClass, "");
+    const TString message =
+        version
+            ? VelConnectStrings::LookupFormat(VelConnectStrings::IDS_DS_VERSION_NOT_SUPPORTED)
+                  .arg(name)
+                  .arg(version->GetAsString())
+                  .ToString()
+            : VelConnectStrings::LookupFormat(VelConnectStrings::IDS_DS_NOT_SUPPORTED).arg(name).ToString();
+    throw DataSourceException(
+        message,
+        TError::ErrorInfo(VelorixError::MakeError("DataSourceException", "AutoGen", 0x6E3A51C7),
+                          ErrorSource(4), GrpcStatus::Unknown),
+        DataSourceExceptionType::UnsupportedPlatform);
 }
 } // namespace DataConnectionUtils

@@ -71,7 +71,7 @@ bool IProtocol::ShouldRefreshProtocol(RefCntPtr<IProtocol> protocol, DateTime fr
         // A server connection may be slow to answer; its question is bounded.
         const DataValue lm =
             cls == "sqlproxy"
-                ? protocol->GetLastModifiedWithTimeout(appoptions::TryGetLastModifiedTimeoutMs())
+                ? protocol->GetLastModifiedWithTimeout(velorix::appoptions::TryGetLastModifiedTimeoutMs())
                 : protocol->GetLastModified();
         if (const std::optional<DateTime> lastModified = lm.AsDateTime()) {
             lastModifiedText = lastModified->Format(true);

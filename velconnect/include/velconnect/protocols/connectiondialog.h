@@ -3,22 +3,11 @@
 // and the authentication options of each connection type.
 
 #include "velconnect/export.h"
+#include "velconnect/registry/hostinterfaces.h"
 
 #include "core/text.h"
 
 #include <vector>
-
-namespace AuthenticationEnums {
-enum class AuthOption : int {
-    NoAuthentication = 0,
-    UsernamePassword = 1,
-    Integrated = 2,
-    Kerberos = 3,
-    OAuth = 4,
-    AccessToken = 5,
-    KeyPair = 6,
-};
-} // namespace AuthenticationEnums
 
 namespace Connect {
 // Whether a DSN is for 32-bit or 64-bit drivers; the modules that fill DSNDetails give the other values.
