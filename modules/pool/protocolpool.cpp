@@ -53,21 +53,22 @@ ProtocolPool::~ProtocolPool() {
     CloseIdle();
 }
 
-std::shared_ptr<ProtocolPool::Source> ProtocolPool::SourceFor(const ConnectionInfo& connection) {
+ProtocolPool::Source& ProtocolPool::SourceFor(const ConnectionInfo& connection) {
     if (const auto it = m_sources.find(connection); it != m_sources.end())
-        return it->second;
+        return *it->second;
     ConnectionInfo normalized = connection;
     if (const auto utils = ObjectFactoryUtils::CreateObjectAs<IProtocolUtils>(
             ConnectorsBase::kFactoryId, ConnectorsBase::kProtocolUtilsId))
         utils->NormalizeConnectionAttributes(normalized);
-    std::shared_ptr<Source>& source = m_sources[normalized];
+    Source*& source = m_sources[normalized];
     if (!source) {
-        source = std::make_shared<Source>();
+        m_ownedSources.push_back(std::make_unique<Source>());
+        source = m_ownedSources.back().get();
         source->description = normalized;
         source->limit = m_limits->GetConnectionLimit(normalized);
     }
     m_sources.emplace(connection, source);
-    return source;
+    return *source;
 }
 
 ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection) {
@@ -80,52 +81,54 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection, const DateTi
 
 ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
                                   const std::optional<DateTime>& freshnessTime) {
-    const auto deadline = std::chrono::steady_clock::now() + m_waitTimeout;
+    std::optional<std::chrono::steady_clock::time_point> deadline; // the clock is read only to wait
     std::unique_lock lock(m_mutex);
-    const std::shared_ptr<Source> source = SourceFor(connection);
+    Source& source = SourceFor(connection);
     for (;;) {
-        if (!source->idle.empty()) {
-            RefCntPtr<IProtocol> protocol = std::move(source->idle.back());
-            source->idle.pop_back();
-            m_handedOut.emplace(protocol.get(), source);
+        if (!source.idle.empty()) {
+            RefCntPtr<IProtocol> protocol = std::move(source.idle.back());
+            source.idle.pop_back();
+            m_members.at(protocol.get()).handedOut = true;
             lock.unlock();
             // Asking a data source when it last changed may take a while: not under the pool's lock.
             if (!freshnessTime || !IProtocol::ShouldRefreshProtocol(protocol, *freshnessTime))
                 return HandOut(protocol);
             lock.lock();
-            m_handedOut.erase(protocol.get());
-            FreeSlot(*source);
+            m_members.erase(protocol.get());
+            FreeSlot(source);
             lock.unlock();
             protocol.reset(); // closes it, outside the lock
             lock.lock();
             continue;
         }
-        if (source->open < source->limit) {
-            ++source->open;
+        if (source.open < source.limit) {
+            ++source.open;
             lock.unlock();
             RefCntPtr<IProtocol> protocol;
             try {
-                protocol = m_opener(source->description);
+                protocol = m_opener(source.description);
                 VEL_LOGIC_ASSERT(protocol, "protocol", "modules/pool/ProtocolPool");
             } catch (...) {
                 lock.lock();
-                FreeSlot(*source);
+                FreeSlot(source);
                 throw;
             }
             lock.lock();
-            m_handedOut.emplace(protocol.get(), source);
+            m_members.emplace(protocol.get(), Membership{&source, true});
             lock.unlock();
             return HandOut(protocol);
         }
         // Waiting cannot help when nothing may ever be open.
-        if (source->limit <= 0)
-            ThrowLimitReached(source->description, source->limit, std::chrono::milliseconds(0));
-        ++source->waiting;
-        const bool freed = source->freed.wait_until(
-            lock, deadline, [&] { return !source->idle.empty() || source->open < source->limit; });
-        --source->waiting;
+        if (source.limit <= 0)
+            ThrowLimitReached(source.description, source.limit, std::chrono::milliseconds(0));
+        if (!deadline)
+            deadline = std::chrono::steady_clock::now() + m_waitTimeout;
+        ++source.waiting;
+        const bool freed = source.freed.wait_until(
+            lock, *deadline, [&] { return !source.idle.empty() || source.open < source.limit; });
+        --source.waiting;
         if (!freed)
-            ThrowLimitReached(source->description, source->limit, m_waitTimeout);
+            ThrowLimitReached(source.description, source.limit, m_waitTimeout);
     }
 }
 
@@ -150,8 +153,8 @@ void ProtocolPool::ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_
     if (!protocol)
         return;
     std::unique_lock lock(m_mutex);
-    const auto it = m_handedOut.find(protocol.get());
-    if (it == m_handedOut.end()) {
+    const auto it = m_members.find(protocol.get());
+    if (it == m_members.end() || !it->second.handedOut) {
         lock.unlock();
         LogMessage(Severity::Warning,
                    TFormatString("ProtocolPool: protocol-id=%1 from context %2 was not handed "
@@ -160,8 +163,8 @@ void ProtocolPool::ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_
                        .arg(static_cast<unsigned long long>(contextId)));
         return;
     }
-    Source& source = *it->second;
-    m_handedOut.erase(it);
+    it->second.handedOut = false;
+    Source& source = *it->second.source;
     source.idle.push_back(protocol);
     if (source.waiting)
         source.freed.notify_one();
@@ -169,21 +172,21 @@ void ProtocolPool::ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_
 
 ProtocolPool::Counts ProtocolPool::GetCounts(const ConnectionInfo& connection) {
     std::lock_guard lock(m_mutex);
-    const std::shared_ptr<Source> source = SourceFor(connection);
-    return {source->open, int(source->idle.size()), source->limit};
+    const Source& source = SourceFor(connection);
+    return {source.open, int(source.idle.size()), source.limit};
 }
 
 void ProtocolPool::CloseIdle() {
-    std::vector<RefCntPtr<IProtocol>> closing;
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto& [description, source] : m_sources) {
-            source->open -= int(source->idle.size());
-            for (RefCntPtr<IProtocol>& protocol : source->idle)
-                closing.push_back(std::move(protocol));
-            source->idle.clear();
-            if (source->waiting)
-                source->freed.notify_all();
+    std::vector<RefCntPtr<IProtocol>> closing; // destroyed after the lock is let go
+    std::lock_guard lock(m_mutex);
+    for (const std::unique_ptr<Source>& source : m_ownedSources) {
+        source->open -= int(source->idle.size());
+        for (RefCntPtr<IProtocol>& protocol : source->idle) {
+            m_members.erase(protocol.get());
+            closing.push_back(std::move(protocol));
         }
+        source->idle.clear();
+        if (source->waiting)
+            source->freed.notify_all();
     }
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class ProtocolPool : public IProtocolPool {
 public:
@@ -53,8 +54,14 @@ private:
         size_t operator()(const ConnectionInfo& description) const;
     };
 
+    // Where an open protocol belongs, and whether it is handed out; kept while it is open.
+    struct Membership {
+        Source* source;
+        bool handedOut;
+    };
+
     ProtocolRef Acquire(const ConnectionInfo& connection, const std::optional<DateTime>& freshnessTime);
-    std::shared_ptr<Source> SourceFor(const ConnectionInfo& connection);
+    Source& SourceFor(const ConnectionInfo& connection);
     ProtocolRef HandOut(const RefCntPtr<IProtocol>& protocol);
     void FreeSlot(Source& source);
 
@@ -62,7 +69,8 @@ private:
     RefCntPtr<ConnectionConfig> m_limits;
     std::chrono::milliseconds m_waitTimeout;
     std::mutex m_mutex;
+    std::vector<std::unique_ptr<Source>> m_ownedSources;
     // Keyed both by descriptions as callers give them and by their normal form, which may differ.
-    std::unordered_map<ConnectionInfo, std::shared_ptr<Source>, DescriptionHash> m_sources;
-    std::unordered_map<const IProtocol*, std::shared_ptr<Source>> m_handedOut;
+    std::unordered_map<ConnectionInfo, Source*, DescriptionHash> m_sources;
+    std::unordered_map<const IProtocol*, Membership> m_members;
 };

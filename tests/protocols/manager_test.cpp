@@ -1,4 +1,5 @@
 // The external data connection manager over data connections backed by real SQLite files and a pool.
+#include "catchlogic.h"
 #include "fakeprotocol.h"
 #include "protocolpool.h"
 #include "sqliteprotocol.h"
@@ -51,16 +52,6 @@ private:
     std::vector<TString>& m_calls;
     int32_t m_lastToken = 0;
 };
-
-LogicException CatchLogic(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const LogicException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected a logic exception";
-    return LogicException("", "", 0);
-}
 
 class ExternalDataConnectionManagerTest : public ::testing::Test {
 protected:

@@ -1,3 +1,4 @@
+#include "catchlogic.h"
 #include "fakeprotocol.h"
 
 #include "velconnect/protocols/protocolref.h"
@@ -29,16 +30,6 @@ public:
 
 RefCntPtr<FakeProtocol> MakeProtocol(IProtocol::Attributes attributes = {}) {
     return RefCntPtr<FakeProtocol>(new FakeProtocol(std::move(attributes)));
-}
-
-LogicException CatchLogic(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const LogicException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected a logic exception";
-    return LogicException("", "", 0);
 }
 
 class ProtocolRefTest : public ::testing::Test {
