@@ -1,7 +1,7 @@
 // Connection limits and protocol hand-outs on their hot paths, each beside the plain alternative:
 // GetConnectionLimit over 1,000 rules against a hand-written loop over the same rules in the same order;
 // ProtocolRef copy and drop against a std::shared_ptr copy; a pool checkout and return of an idle protocol
-// against a push and pop of a mutex-guarded vector.
+// against a push and pop of a mutex-guarded vector, with the part of it that any hand-out costs.
 #include "fakeprotocol.h"
 #include "protocolpool.h"
 
@@ -85,6 +85,23 @@ void BM_SharedPtrCopyAndDrop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SharedPtrCopyAndDrop);
+
+// What every hand-out costs whatever the pool does: a new owner, the counts, the thread context and the
+// release call.
+void BM_ProtocolRefHandOutAndRelease(benchmark::State& state) {
+    class Discarding : public IProtocolPool {
+    public:
+        void ReleaseProtocol(const RefCntPtr<IProtocol>&, uint64_t) override {}
+    };
+    const ThreadContextScope context;
+    const SessionScope session(SessionWithPool(std::make_shared<Discarding>()));
+    const RefCntPtr<IProtocol> protocol(new FakeProtocol());
+    for (auto _ : state) {
+        ProtocolRef ref(protocol);
+        benchmark::DoNotOptimize(ref);
+    }
+}
+BENCHMARK(BM_ProtocolRefHandOutAndRelease);
 
 void BM_PoolCheckoutAndReturn(benchmark::State& state) {
     const ThreadContextScope context;
