@@ -79,6 +79,10 @@ ConnectionConfig& ConnectionConfig::operator=(ConnectionConfig&& other) noexcept
 }
 ConnectionConfig::~ConnectionConfig() = default;
 
+namespace {
+const TString kServer = "server";
+} // namespace
+
 bool ConnectionConfig::MatchesConnectionConfig(const ConnectionInfo& rule,
                                                const ConnectionInfo& connection) const {
     for (const auto& [name, value] : rule) {
@@ -91,7 +95,7 @@ bool ConnectionConfig::MatchesConnectionConfig(const ConnectionInfo& rule,
         if (it->second == value)
             continue;
         // A rule for server db1 covers db1.sales, and a rule for db1.sales covers db1.
-        if (!name.Equals("server", 0) ||
+        if (!name.Equals(kServer, 0) ||
             !(IsDottedPrefix(value, it->second) || IsDottedPrefix(it->second, value)))
             return false;
     }
