@@ -83,23 +83,30 @@ TEST(ProtocolPoolConcurrency, CheckoutsCopiesAndDropsAcrossThreadsAtTheLimit) {
             }
         }
     };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back(worker);
-    for (std::thread& t : threads)
-        t.join();
     {
+        // The threads start at the limit: every protocol the pool may open is held here.
         ThreadContextScope context;
         SessionScope session(SessionWithPool(checking));
+        std::vector<ProtocolRef> held;
+        for (int i = 0; i < kLimit; ++i) {
+            held.push_back(pool->Acquire(connection));
+            static_cast<FakeProtocol*>(held.back().Get())->holders.fetch_add(1);
+        }
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back(worker);
+        held.clear();
+        for (std::thread& t : threads)
+            t.join();
         handoff.clear();
     }
 
     EXPECT_EQ(doubleCheckouts.load(), 0);
     const ProtocolPool::Counts counts = pool->GetCounts(connection);
     EXPECT_EQ(counts.limit, kLimit);
-    EXPECT_EQ(counts.open, int(opened.size()));
-    EXPECT_EQ(counts.idle, counts.open);
-    EXPECT_LE(counts.open, kLimit);
+    EXPECT_EQ(int(opened.size()), kLimit); // never more
+    EXPECT_EQ(counts.open, kLimit);
+    EXPECT_EQ(counts.idle, kLimit);
     int uses = 0;
     for (const auto& p : opened) {
         EXPECT_EQ(p->holders.load(), 0);
