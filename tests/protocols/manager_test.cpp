@@ -16,7 +16,7 @@
 #include <set>
 
 namespace {
-class SQLiteDataConnection : public IDataConnection {
+class SQLiteDataConnection : public IExternalDataConnection {
 public:
     SQLiteDataConnection(TString name, ConnectionInfo attributes, ProtocolPool& pool,
                          std::vector<TString>& calls)

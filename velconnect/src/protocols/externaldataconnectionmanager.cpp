@@ -13,7 +13,7 @@
 namespace {
 const char* const kSource = "connectors/velconnect/main/db/ExternalDataConnectionManager";
 
-using Connection = RefCntPtr<IDataConnection>;
+using Connection = RefCntPtr<IExternalDataConnection>;
 
 struct HigherAddressFirst {
     bool operator()(const Connection& a, const Connection& b) const { return a.get() > b.get(); }

@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 // A data connection as the manager uses it; connector modules implement it. Slot order is fixed.
-class VELCONNECT_EXPORT IDataConnection : public RefCntObject {
+class VELCONNECT_EXPORT IExternalDataConnection : public RefCntObject {
 public:
     // A copy of the connection's attributes.
     virtual std::unordered_map<TString, TString> GetAttributes() const = 0;
@@ -28,7 +28,7 @@ public:
 class VELCONNECT_EXPORT IExternalDataConnectionManager : public RefCntObject {
 public:
     // Collecting only; a null connection is ignored and one added twice counts once.
-    virtual void AddConnection(RefCntPtr<IDataConnection> connection) = 0;
+    virtual void AddConnection(RefCntPtr<IExternalDataConnection> connection) = 0;
     // Reserves every connection and acquires one protocol per distinct description (":thread-session" and
     // the protocol utilities' normal form do not make descriptions distinct). When a reservation or an
     // acquisition fails, everything obtained so far is given back before the exception leaves.
