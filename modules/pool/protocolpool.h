@@ -2,7 +2,8 @@
 // ProtocolPool: keeps open protocols per connection description and hands them out as ProtocolRefs. A
 // protocol comes back when the last handle goes (through the session's pool, so a session whose pool this
 // is must be current on the thread that drops it). No more than the connection limit of a description is
-// ever open at once; a caller beyond it waits for one to come back, up to a timeout.
+// ever open at once; a caller beyond it waits for one to come back, up to a timeout. The pool must outlive
+// the handles it gave out: a session holding it by its shared pointer sees to that.
 
 #include "velconnect/protocols/connectionconfig.h"
 #include "velconnect/protocols/protocolref.h"
