@@ -76,6 +76,20 @@ run sql split examples/initial.sql
 run sql case 'x < 3' "'low'" 'x < 7' "'mid'" 'x = 7' "'mid'" "'high'"
 run sql case --simple x 1 "'one'" 2 "'two'" 3 "'two'" "'many'" --shape balanced-iif
 
+# Connection limits: built-in rules, then a limits file whose rules depend on the process kind.
+run limits class=redshift server=cluster.example
+run limits --config examples/connection-limits.xml --process-kind renderserver class=postgres server=warehouse.corp
+run limits --config examples/connection-limits.xml --process-kind batchrunner class=postgres server=warehouse dbname=reporting --json
+run_head 7 limits --config examples/connection-limits.xml --output
+
+# A SQLite file opened through the protocol pool; its tables from the catalogue.
+db=$(mktemp -d)/people.db
+"$tool" sql create-table examples/people.csv | sqlite3 "$db"
+printf '\n$ velconnect sql create-table examples/people.csv | sqlite3 people.db\n'
+run tables "$db"
+run tables "$db" --system --json
+rm -rf "$(dirname "$db")"
+
 # The PostgreSQL dialect and a real connection, beside a throw-away local server.
 printf '\n# PostgreSQL: the same CSV loaded into a throw-away local server and queried through a connection file\n'
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then

@@ -1,5 +1,7 @@
 #include "core/context.h"
 
+#include "core/errors.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ std::atomic<int> sProcessKind{int(ProcessKind::Desktop)};
 std::atomic<int> sEdition{int(ProductEdition::Desktop)};
 std::atomic<bool> sTestMode{false};
 std::atomic<int> sBuildType{int(BuildType::Release)};
+std::atomic<bool> sRelayClient{false};
+std::atomic<bool> sRelayClientService{false};
 std::atomic<bool> sUnitTest{false};
 std::atomic<bool> sPerformanceTest{false};
 std::atomic<int> sUseExternalProtocol{0};
@@ -225,6 +229,54 @@ void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
     }
 }
 
+int AppConfig::GetServerProcessType() {
+    switch (GetProcessKind()) {
+    case ProcessKind::BackgroundJob:
+        return 1;
+    case ProcessKind::Proxy:
+        return 2;
+    case ProcessKind::Portal:
+        return 4;
+    case ProcessKind::Render:
+        return 5;
+    case ProcessKind::Gateway:
+        return 6;
+    default:
+        return 0;
+    }
+}
+bool AppConfig::IsProxyServer() {
+    return GetProcessKind() == ProcessKind::Proxy;
+}
+bool AppConfig::IsRelayClient() {
+    return sRelayClient.load();
+}
+void AppConfig::SetRelayClient(bool on) {
+    sRelayClient = on;
+}
+bool AppConfig::IsRelayClientService() {
+    return sRelayClientService.load();
+}
+void AppConfig::SetRelayClientService(bool on) {
+    sRelayClientService = on;
+}
+
+namespace velorix::appoptions {
+namespace {
+int PositiveOption(const TString& name, int defaultValue) {
+    bool ok = false;
+    const int v = ApplicationOptions::Get(name).trimmed().toInt(&ok);
+    return ok && v > 0 ? v : defaultValue;
+}
+} // namespace
+int TryGetLastModifiedTimeoutMs() {
+    return PositiveOption("LastModifiedTimeoutMs", 5000);
+}
+int FederatedEvaluatorDegreeOfParallelism() {
+    return PositiveOption("FederatedEvaluatorDegreeOfParallelism", 4);
+}
+} // namespace velorix::appoptions
+
 TString ApplicationOptions::Get(const TString& name) {
     std::shared_lock lock(Opts().mutex);
     const auto it = Opts().values.find(name);
@@ -311,6 +363,15 @@ bool UseCyberArkClient() {
 
 std::shared_ptr<SessionContext> SessionContext::Current() {
     return tCurrentSession;
+}
+
+bool SessionContext::HasSessionContext() {
+    return tCurrentSession != nullptr;
+}
+
+SessionContext& SessionContext::Get() {
+    VEL_LOGIC_ASSERT(tCurrentSession, "SessionContext::HasSessionContext()", "core/SessionContext");
+    return *tCurrentSession;
 }
 
 namespace CoreThreadContext {

@@ -185,6 +185,14 @@ double DataValue::AsReal(bool* ok) const {
     return v;
 }
 
+std::optional<DateTime> DataValue::AsDateTime() const {
+    if (const auto* d = std::get_if<Date>(&m_v))
+        return d->value;
+    if (const auto* dt = std::get_if<DateTime>(&m_v))
+        return *dt;
+    return std::nullopt;
+}
+
 QualifiedName QualifiedName::ParseLocal(const TString& text) {
     std::vector<TString> parts;
     TString current;
@@ -214,4 +222,21 @@ QualifiedName QualifiedName::ParseLocal(const TString& text) {
     if (!text.isEmpty())
         parts.push_back(current);
     return QualifiedName(std::move(parts));
+}
+
+TString QualifiedName::ToLocalString() const {
+    TString text;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const TString& part = m_parts[i];
+        if (i)
+            text += u'.';
+        if (part.isEmpty() || part.contains('.') || part.contains('[') || part.contains(']')) {
+            TString escaped = part;
+            escaped.replace("]", "]]");
+            text += "[" + escaped + "]";
+        } else {
+            text += part;
+        }
+    }
+    return text;
 }

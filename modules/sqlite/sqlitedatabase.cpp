@@ -11,9 +11,11 @@ namespace {
 }
 } // namespace
 
-SQLiteDatabase::SQLiteDatabase(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+SQLiteDatabase::SQLiteDatabase(const std::string& path, OpenMode mode) {
+    const int flags = mode == OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
+                      : mode == OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw std::runtime_error("cannot open " + path + ": " + message);

@@ -30,6 +30,15 @@ must_have=(
     "Connect::CreateNullProvider("
     "Connect::CreateNullConnectionResolver("
     "DataClassFormatter::OutputConnection("
+    "IProtocol::ShouldRefreshProtocol("
+    "IProtocol::Locker::Locker("
+    "ProtocolRef::operator=="
+    "ExternalDataConnectionManagerFactory::MakeNew("
+    "ConnectionConfig::GetConnectionLimit("
+    "ConnectionConfigBuilder::AddLimits("
+    "LongerConnectionInfoComparator::operator()"
+    "DataConnectionOption::RegisterOptionBool("
+    "DataConnectionUtils::ParseDUT("
 )
 must_not_have=(
     "DatepartFunction::"
@@ -46,6 +55,7 @@ must_not_have=(
     "RegistryImpl"
     "NullConnectionResolver::"
     "NullDataDrivenResolverRegistry::"
+    "ExternalDataConnectionManager::"
 )
 
 status=0

@@ -1,6 +1,9 @@
 // velconnect query: runs one SQL text on the connection a KEY=VALUE file describes (class=postgres or
 // class=sqlite) and prints the rows, or the failure as the library classifies it.
+#include "attributeinput.h"
 #include "tool.h"
+
+#include "core/lookup.h"
 
 #include "postgresconnection.h"
 #include "sqlitedatabase.h"
@@ -24,12 +27,7 @@ struct Rows {
     std::vector<std::vector<std::optional<TString>>> values;
 };
 
-TString Lookup(const std::unordered_map<TString, TString>& attrs, const char* key) {
-    const auto it = attrs.find(key);
-    return it == attrs.end() ? TString() : it->second;
-}
-
-Rows RunPostgres(const std::unordered_map<TString, TString>& attrs, const TString& sql) {
+Rows RunPostgres(const Attributes& attrs, const TString& sql) {
     PostgresConnection connection(attrs);
     const PostgresConnection::Result result = connection.Run(sql);
     Rows rows{result.columns, {}};
@@ -41,9 +39,9 @@ Rows RunPostgres(const std::unordered_map<TString, TString>& attrs, const TStrin
     return rows;
 }
 
-Rows RunSqlite(const std::unordered_map<TString, TString>& attrs, const TString& sql) {
-    const TString path =
-        Lookup(attrs, "dbname").isEmpty() ? Lookup(attrs, "filename") : Lookup(attrs, "dbname");
+Rows RunSqlite(const Attributes& attrs, const TString& sql) {
+    const TString path = LookupString(attrs, "dbname").isEmpty() ? LookupString(attrs, "filename")
+                                                                 : LookupString(attrs, "dbname");
     if (path.isEmpty())
         throw Failure("a sqlite connection names its database file with dbname=PATH");
     // Opening creates a missing file: a mistyped path must not leave an empty database behind.
@@ -117,13 +115,13 @@ void Print(const Rows& rows, bool json) {
 }
 
 void Run(const QueryOptions& o) {
-    std::unordered_map<TString, TString> attrs;
+    Attributes attrs;
     ReadAttributeFile(o.connectionFile, attrs);
     TString sql(o.sql);
     if (o.sql == "-")
         sql =
             TString(std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
-    const TString connectionClass = Lookup(attrs, "class");
+    const TString connectionClass = LookupString(attrs, "class");
     try {
         if (connectionClass == "postgres")
             Print(RunPostgres(attrs, sql), o.json);

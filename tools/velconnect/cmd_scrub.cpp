@@ -1,4 +1,5 @@
 // velconnect scrub: a connection description after one of the library's attribute transformations.
+#include "attributeinput.h"
 #include "tool.h"
 
 #include "velconnect/attributes/attributecollectionadapter.h"
@@ -6,7 +7,6 @@
 
 #include "core/connectorsbase.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -23,16 +23,10 @@ struct ScrubOptions {
 const char* const kHiddenValue = "********";
 
 void Run(const ScrubOptions& o) {
-    std::unordered_map<TString, TString> input;
+    Attributes input;
     if (!o.file.empty())
         ReadAttributeFile(o.file, input);
-    for (const std::string& a : o.attributes) {
-        TString key, value;
-        if (!SplitAttribute(a, key, value))
-            throw CLI::ValidationError("KEY=VALUE", "expected KEY=VALUE, got '" + a + "'");
-        if (!input.emplace(key, value).second)
-            throw CLI::ValidationError("KEY=VALUE", "attribute '" + Utf8(key) + "' is given twice");
-    }
+    AddAttributeArguments(o.attributes, input);
     if (input.empty())
         throw CLI::ValidationError("KEY=VALUE", "give at least one attribute, or --file");
 

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     tool::AddStringsCommand(app);
     tool::AddSqlCommand(app);
     tool::AddQueryCommand(app);
+    tool::AddLimitsCommand(app);
+    tool::AddTablesCommand(app);
 
     try {
         app.parse(argc, argv);

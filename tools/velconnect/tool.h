@@ -9,7 +9,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tool {
@@ -30,12 +29,6 @@ void PrintJson(const nlohmann::json& doc);
 // Texts as a JSON array of UTF-8 strings.
 nlohmann::json TextList(const std::vector<TString>& texts);
 
-// Splits KEY=VALUE at the first '='; false when there is no key.
-bool SplitAttribute(const std::string& text, TString& key, TString& value);
-// One KEY=VALUE per line into `attrs`; blank lines and lines starting with '#' are skipped, a key given
-// twice is a Failure naming the line. "-" reads standard input.
-void ReadAttributeFile(const std::string& path, std::unordered_map<TString, TString>& attrs);
-
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
@@ -44,5 +37,7 @@ void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
 void AddQueryCommand(CLI::App& app);
+void AddLimitsCommand(CLI::App& app);
+void AddTablesCommand(CLI::App& app);
 
 } // namespace tool

@@ -45,6 +45,15 @@ public:
     static bool ParseProcessKind(const TString& text, ProcessKind& kind);
     static TString ProcessKindName(ProcessKind kind);
 
+    // The server process type numbers that connection limits key on: 0 none (desktop, data preparation,
+    // external protocol server), 1 background jobs, 2 proxy, 4 portal, 5 render, 6 gateway.
+    static int GetServerProcessType();
+    static bool IsProxyServer();
+    // A relay client forwards connections for others, and is limited like a proxy.
+    static bool IsRelayClient();
+    static void SetRelayClient(bool on);
+    static bool IsRelayClientService();
+    static void SetRelayClientService(bool on);
     // The same context under the names the connection class registry asks by.
     static AppConfig& GetInstance();
     bool GetTestMode() const { return IsTestMode(); }
@@ -89,6 +98,15 @@ public:
     static bool SetFromText(const TString& list);
 };
 
+// Named options the library reads, with their defaults.
+namespace velorix::appoptions {
+// How long a last-modified query of a server connection may take, in milliseconds
+// ("LastModifiedTimeoutMs"; default 5000).
+int TryGetLastModifiedTimeoutMs();
+// "FederatedEvaluatorDegreeOfParallelism" (default 4); a value that is not a positive number reads as the
+// default.
+int FederatedEvaluatorDegreeOfParallelism();
+} // namespace velorix::appoptions
 // Switches served by the remote configuration service, by 32-bit id; unknown ids are off.
 class RemoteFeatureFlags {
 public:
@@ -108,16 +126,27 @@ bool UseCyberArkClient();
 
 class IProtocolPool;
 
+// What a session may use; 0 means the session sets no limit of its own.
+struct SessionResourceLimits {
+    int connectionLimit = 0;
+};
+
 // A host session: the language a user sees, named values, resource limits and its protocol pool.
 struct SessionContext {
     TString sessionId;
     TString locale; // e.g. "de_DE"
     std::map<TString, TString> values;
-    std::map<TString, int64_t> resourceLimits;
+    SessionResourceLimits resourceLimits;
     std::shared_ptr<IProtocolPool> protocolPool;
 
     // The calling thread's session, or null.
     static std::shared_ptr<SessionContext> Current();
+    static bool HasSessionContext();
+    // The calling thread's session; a logic error when there is none (ask HasSessionContext first).
+    static SessionContext& Get();
+    const SessionResourceLimits& GetResourceLimits() const { return resourceLimits; }
+    // May be null: not every session pools protocols.
+    const std::shared_ptr<IProtocolPool>& GetProtocolPool() const { return protocolPool; }
 };
 
 // The calling thread's context.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -68,8 +69,30 @@ struct DateTime {
     // Pattern 18 gives the date, 10 the date and time (milliseconds only when not zero, six fraction digits
     // when microseconds are). The ISO locale writes the same digits everywhere.
     TString Format(int pattern, const TLocale& locale) const;
+    // yyyy-MM-dd HH:mm:ss, with ".zzz" (always three digits) when `withMilliseconds`.
+    TString Format(bool withMilliseconds) const;
     bool operator==(const DateTime& o) const;
+    bool operator!=(const DateTime& o) const { return !(*this == o); }
+    bool operator<(const DateTime& o) const;
+    bool operator>(const DateTime& o) const { return o < *this; }
+    bool operator<=(const DateTime& o) const { return !(o < *this); }
+    bool operator>=(const DateTime& o) const { return !(*this < o); }
+
+    // The current time in UTC, to the millisecond.
+    static DateTime GetUniversalTime();
+    // Parses `text` with one parsing format (see LookupDateTimeParsingFormatString); the whole text must
+    // match. A fraction of a second may follow the seconds of any format with seconds.
+    static bool ParseDateTime(const TString& text, const TString& format, const TLocale& locale,
+                              DateTime& result);
+    // Tries the formats that read the same in `locale` (ISO ones, then the locale's own date order).
+    static bool ParseDateTimeTryAllFormats(const TString& text, const TLocale& locale, DateTime& result);
+    // Tries every format; returns the number of the one that matched, or 0.
+    static int ParseDateTimeTryAllFormats(const TString& text, DateTime& result);
 };
+
+// The date-time parsing formats by number; empty for a number without one. 6 is "yyyy-MM-dd HH:mm:ss"
+// and 50 ISO 8601 "yyyy-MM-ddTHH:mm:ss" (with an optional "Z").
+TString LookupDateTimeParsingFormatString(int number);
 
 struct Time {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -159,6 +182,8 @@ public:
     TString AsString() const;
     // The value as a real; strings are parsed; ok is false when it has no numeric reading.
     double AsReal(bool* ok = nullptr) const;
+    // The date or date-time held (a date at midnight); nothing for every other kind and for nulls.
+    std::optional<DateTime> AsDateTime() const;
 
 private:
     using Variant = std::variant<Special, bool, int64_t, Real, Date, DateTime, Time, String,
@@ -173,6 +198,9 @@ public:
     QualifiedName() = default;
     explicit QualifiedName(std::vector<TString> parts) : m_parts(std::move(parts)) {}
     static QualifiedName ParseLocal(const TString& text);
+    // The text ParseLocal reads back as these parts: empty parts and parts holding dots or brackets are
+    // bracketed.
+    TString ToLocalString() const;
     const std::vector<TString>& Parts() const { return m_parts; }
     size_t Size() const { return m_parts.size(); }
     bool IsEmpty() const { return m_parts.empty(); }

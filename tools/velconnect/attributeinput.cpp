@@ -1,18 +1,11 @@
-// KEY=VALUE connection descriptions, on the command line or one a line in a file.
+#include "attributeinput.h"
+
 #include "tool.h"
 
 #include <fstream>
 #include <iostream>
 
 namespace tool {
-namespace {
-void Add(std::unordered_map<TString, TString>& attrs, const TString& key, const TString& value,
-         const std::string& where) {
-    if (!attrs.emplace(key, value).second)
-        throw Failure(where + "attribute '" + Utf8(key) + "' is given twice");
-}
-} // namespace
-
 bool SplitAttribute(const std::string& text, TString& key, TString& value) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -22,7 +15,17 @@ bool SplitAttribute(const std::string& text, TString& key, TString& value) {
     return true;
 }
 
-void ReadAttributeFile(const std::string& path, std::unordered_map<TString, TString>& attrs) {
+void AddAttributeArguments(const std::vector<std::string>& arguments, Attributes& attributes) {
+    for (const std::string& a : arguments) {
+        TString key, value;
+        if (!SplitAttribute(a, key, value))
+            throw CLI::ValidationError("KEY=VALUE", "expected KEY=VALUE, got '" + a + "'");
+        if (!attributes.emplace(key, value).second)
+            throw CLI::ValidationError("KEY=VALUE", "attribute '" + Utf8(key) + "' is given twice");
+    }
+}
+
+void ReadAttributeFile(const std::string& path, Attributes& attributes) {
     std::ifstream file;
     if (path != "-") {
         file.open(path);
@@ -40,8 +43,8 @@ void ReadAttributeFile(const std::string& path, std::unordered_map<TString, TStr
         TString key, value;
         if (!SplitAttribute(line, key, value))
             throw Failure(where + "expected KEY=VALUE");
-        Add(attrs, key, value, where);
+        if (!attributes.emplace(key, value).second)
+            throw Failure(where + "attribute '" + Utf8(key) + "' is given twice");
     }
 }
-
 } // namespace tool
