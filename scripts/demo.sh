@@ -5,6 +5,13 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build >/dev/null
 tool=build/tools/velconnect/velconnect
 run() { printf '\n$ velconnect %s\n' "$*"; "$tool" "$@"; }
+# A command that must fail as a handled failure (exit status 1), e.g. on a broken input file.
+run_fails() {
+    printf '\n$ velconnect %s   # exits with 1\n' "$*"
+    local rc=0
+    "$tool" "$@" || rc=$?
+    [ "$rc" -eq 1 ] || { echo "demo: expected exit status 1, got $rc" >&2; exit 1; }
+}
 # Shows the first N lines of a longer output; the tool still has to succeed.
 run_head() {
     local n=$1 out
@@ -40,3 +47,15 @@ printf '\n$ { velconnect sql create-table examples/people.csv && velconnect sql 
 run sql split examples/initial.sql
 run sql case 'x < 3' "'low'" 'x < 7' "'mid'" 'x = 7' "'mid'" "'high'"
 run sql case --simple x 1 "'one'" 2 "'two'" 3 "'two'" "'many'" --shape balanced-iif
+
+# Dynamic connectors: the built-in list merged with a user's override list, list checks, cloud-file classes.
+demo_data=$(mktemp -d)
+trap 'rm -rf "$demo_data"' EXIT
+mkdir -p "$demo_data/DynamicConnectors/Demo_1.0"
+cp examples/connectors/ConnectorList_OVERRIDE.xml "$demo_data/DynamicConnectors/Demo_1.0/"
+printf '\n# with XDG_DATA_HOME=%s holding DynamicConnectors/Demo_1.0/ConnectorList_OVERRIDE.xml' "$demo_data"
+XDG_DATA_HOME=$demo_data run connectors --app-title Demo --product-version 1.0.3
+run connectors check examples/connectors/ConnectorList_OVERRIDE.xml
+run_fails connectors check examples/connectors/malformed-list.xml
+run cloudfile cloudfile:googledrive-excel-direct --locale ja_JP
+run --feature CloudFileOneDriveSharePoint=on cloudfile onedrivesharepoint --locale de_DE --json

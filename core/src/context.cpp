@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -11,6 +12,36 @@ std::atomic<int> sProcessKind{int(ProcessKind::Desktop)};
 std::atomic<int> sEdition{int(ProductEdition::Desktop)};
 std::atomic<bool> sTestMode{false};
 std::atomic<int> sBuildType{int(BuildType::Release)};
+std::atomic<int> sProductEdition{int(AppConfigEnums::ProductEdition::Premier)};
+
+struct AppIdentity {
+    std::shared_mutex mutex;
+    TString title = "Velorix";
+    TString version = VELCORE_PRODUCT_VERSION;
+};
+AppIdentity& Identity() {
+    static AppIdentity identity;
+    return identity;
+}
+
+const struct {
+    const char* name;
+    AppConfigEnums::ProductEdition edition;
+} kProductEditions[] = {
+    {"essentials", AppConfigEnums::ProductEdition::Essentials},
+    {"premier", AppConfigEnums::ProductEdition::Premier},
+    {"kiosk", AppConfigEnums::ProductEdition::Kiosk},
+    {"community", AppConfigEnums::ProductEdition::Community},
+};
+
+const struct {
+    const char* name;
+    BuildType type;
+} kBuildTypes[] = {
+    {"internal", BuildType::Internal},
+    {"release", BuildType::Release},
+    {"beta", BuildType::Beta},
+};
 
 struct Options {
     std::shared_mutex mutex;
@@ -92,6 +123,55 @@ void AppConfig::SetBuildType(BuildType type) {
     sBuildType = int(type);
 }
 
+AppConfigEnums::ProductEdition AppConfig::GetProductEdition() {
+    return AppConfigEnums::ProductEdition(sProductEdition.load());
+}
+void AppConfig::SetProductEdition(AppConfigEnums::ProductEdition edition) {
+    sProductEdition = int(edition);
+}
+
+bool AppConfig::ParseProductEdition(const TString& text, AppConfigEnums::ProductEdition& edition) {
+    for (const auto& e : kProductEditions) {
+        if (text.trimmed().Equals(e.name, 0)) {
+            edition = e.edition;
+            return true;
+        }
+    }
+    return false;
+}
+
+TString AppConfig::ProductEditionName(AppConfigEnums::ProductEdition edition) {
+    for (const auto& e : kProductEditions)
+        if (e.edition == edition)
+            return e.name;
+    return TString::Number(int(edition));
+}
+
+TString AppConfig::GetAppTitle() {
+    std::shared_lock lock(Identity().mutex);
+    return Identity().title;
+}
+void AppConfig::SetAppTitle(const TString& title) {
+    std::unique_lock lock(Identity().mutex);
+    Identity().title = title;
+}
+
+TString AppConfig::GetAppProductVersion(bool full) {
+    TString version;
+    {
+        std::shared_lock lock(Identity().mutex);
+        version = Identity().version;
+    }
+    if (full)
+        return version;
+    const std::vector<TString> parts = version.Split('.');
+    return parts.size() <= 2 ? version : parts[0] + "." + parts[1];
+}
+void AppConfig::SetAppProductVersion(const TString& version) {
+    std::unique_lock lock(Identity().mutex);
+    Identity().version = version;
+}
+
 bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
     for (const auto& k : kProcessKinds) {
         if (text.Equals(k.name, 0)) {
@@ -140,6 +220,25 @@ void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
         else
             fail("VELCONNECT_TEST_MODE must be 0 or 1");
     }
+    if (const TString v = Env("VELCONNECT_PRODUCT_EDITION"); !v.isEmpty()) {
+        AppConfigEnums::ProductEdition edition;
+        if (ParseProductEdition(v, edition))
+            SetProductEdition(edition);
+        else
+            fail("unknown product edition '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_BUILD_TYPE"); !v.isEmpty()) {
+        const auto it = std::find_if(std::begin(kBuildTypes), std::end(kBuildTypes),
+                                     [&](const auto& b) { return v.trimmed().Equals(b.name, 0); });
+        if (it != std::end(kBuildTypes))
+            SetBuildType(it->type);
+        else
+            fail("unknown build type '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_APP_TITLE"); !v.isEmpty())
+        SetAppTitle(v);
+    if (const TString v = Env("VELCONNECT_PRODUCT_VERSION"); !v.isEmpty())
+        SetAppProductVersion(v);
     if (const TString v = Env("VELCONNECT_FEATURE_FLAGS"); !v.isEmpty() && !FeatureFlags::SetFromText(v))
         fail("malformed VELCONNECT_FEATURE_FLAGS '" + v + "'");
     if (const TString v = Env("VELCONNECT_APP_OPTIONS"); !v.isEmpty()) {
@@ -210,8 +309,11 @@ bool FeatureFlags::SetFromText(const TString& list) {
             return false;
         bool ok = false;
         const TString idText = item.left(eq).trimmed();
-        const uint32_t id =
-            idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        uint32_t id = idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        if (!ok) {
+            id = GetDefaultFeatureIdLookup().GetId(idText);
+            ok = id != 0;
+        }
         bool on = false;
         if (!ok || !ParseBool(item.mid(eq + 1), on))
             return false;
@@ -220,6 +322,42 @@ bool FeatureFlags::SetFromText(const TString& list) {
     for (const auto& [id, on] : parsed)
         Set(id, on);
     return true;
+}
+
+FeatureFlagId FeatureIdLookup::GetId(const TString& name) const {
+    std::shared_lock lock(m_mutex);
+    const auto it = m_ids.find(name);
+    return it == m_ids.end() ? 0 : it->second;
+}
+
+TString FeatureIdLookup::GetName(FeatureFlagId id) const {
+    std::shared_lock lock(m_mutex);
+    for (const auto& [name, known] : m_ids)
+        if (known == id)
+            return name;
+    return {};
+}
+
+void FeatureIdLookup::Register(const TString& name, FeatureFlagId id) {
+    std::unique_lock lock(m_mutex);
+    m_ids[name] = id;
+}
+
+FeatureIdLookup& GetDefaultFeatureIdLookup() {
+    static FeatureIdLookup lookup;
+    static const bool known = [] {
+        lookup.Register("CloudFileAzureDataLakeStorageGen2",
+                        FeatureFlagIds::CloudFileAzureDataLakeStorageGen2);
+        lookup.Register("CloudFileOneDriveSharePoint", FeatureFlagIds::CloudFileOneDriveSharePoint);
+        lookup.Register("CloudFileGoogleDriveOAuthService", FeatureFlagIds::CloudFileGoogleDriveOAuthService);
+        lookup.Register("CloudFileBoxOAuthService", FeatureFlagIds::CloudFileBoxOAuthService);
+        lookup.Register("CloudFileDropboxOAuthService", FeatureFlagIds::CloudFileDropboxOAuthService);
+        lookup.Register("CloudFileOneDriveOAuthService", FeatureFlagIds::CloudFileOneDriveOAuthService);
+        lookup.Register("CloudFileDesktopOAuthService", FeatureFlagIds::CloudFileDesktopOAuthService);
+        return true;
+    }();
+    (void)known;
+    return lookup;
 }
 
 std::shared_ptr<SessionContext> SessionContext::Current() {

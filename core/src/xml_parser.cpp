@@ -86,8 +86,14 @@ TString CleanMessage(const xmlError* error) {
 void CollectError(void* userData, xmlErrorPtr error) {
     if (!error || error->level == XML_ERR_NONE)
         return;
-    static_cast<Diagnostics*>(userData)->Add(error->level != XML_ERR_WARNING,
-                                             {error->line, error->int2, CleanMessage(error)});
+    auto& diagnostics = *static_cast<Diagnostics*>(userData);
+    TString message = CleanMessage(error);
+    // The schema validator follows an invalid key field with this note of its own; the real error is
+    // already there.
+    if (message.contains("No precomputed value available") && !diagnostics.errors.empty() &&
+        diagnostics.errors.back().line == error->line)
+        return;
+    diagnostics.Add(error->level != XML_ERR_WARNING, {error->line, error->int2, std::move(message)});
 }
 
 void IgnoreGenericError(void*, const char*, ...) {}
@@ -321,6 +327,8 @@ std::shared_ptr<const DOMParser::Schema> DOMParser::CompiledSchema(const TString
 
 DOMParser::DOMParser() = default;
 DOMParser::~DOMParser() = default;
+DOMParser::DOMParser(DOMParser&&) noexcept = default;
+DOMParser& DOMParser::operator=(DOMParser&&) noexcept = default;
 
 void DOMParser::AddXSDResourceId(const TString& resourceId) {
     const std::unique_ptr<UTF8StringTResource> resource = LookupResource(resourceId);

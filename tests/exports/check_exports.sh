@@ -21,6 +21,9 @@ must_have=(
     "Connect::ConnectionFieldsFilterFactory::"
     "Connect::KeychainAttributeExtractorWrapper::"
     "ConnectionFullName::"
+    "CloudFileConnectorsRegistry::Get("
+    "DynamicConnect::CollectionParser::ParseDefaultLocation("
+    "DynamicConnect::DynamicConnectorSettingsHelpers::IsConnectorEnabled("
 )
 must_not_have=(
     "DatepartFunction::"

@@ -36,5 +36,6 @@ void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
+void AddConnectorsCommands(CLI::App& app); // connectors, connectors check, cloudfile
 
 } // namespace tool

@@ -162,6 +162,8 @@ public:
     ~DOMParser();
     DOMParser(const DOMParser&) = delete;
     DOMParser& operator=(const DOMParser&) = delete;
+    DOMParser(DOMParser&&) noexcept;
+    DOMParser& operator=(DOMParser&&) noexcept;
 
     // Validates every document against an XSD from the core's resources (see core/resources.h), or given
     // as text. A parser validates against one schema: a later call replaces the earlier one. The schema is
