@@ -58,4 +58,5 @@ XDG_DATA_HOME=$demo_data run connectors --app-title Demo --product-version 1.0.3
 run connectors check examples/connectors/ConnectorList_OVERRIDE.xml
 run_fails connectors check examples/connectors/malformed-list.xml
 run cloudfile cloudfile:googledrive-excel-direct --locale ja_JP
-run --feature CloudFileOneDriveSharePoint=on cloudfile onedrivesharepoint --locale de_DE --json
+run --feature CloudFileOneDriveSharePoint=on cloudfile onedrivesharepoint --locale de_DE
+run_head 8 cloudfile cloudfile:box-textscan.v2 --json

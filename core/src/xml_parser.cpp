@@ -145,12 +145,6 @@ void RefuseDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
     xmlStopParser(ctxt);
 }
 
-TString QualifiedName(const xmlNs* ns, const xmlChar* name) {
-    if (ns && ns->prefix)
-        return FromXmlChars(ns->prefix) + ":" + FromXmlChars(name);
-    return FromXmlChars(name);
-}
-
 TString AttributeValue(xmlAttrPtr attr) {
     const xmlNode* child = attr->children;
     if (!child)
@@ -163,36 +157,59 @@ TString AttributeValue(xmlAttrPtr attr) {
     return value;
 }
 
-bool IsLayoutOnly(const TString& text) {
-    for (const QChar c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+bool IsLayoutOnly(const xmlChar* text) {
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
             return false;
     return true;
 }
 
-// Depth is bounded by the parser's own limit, so recursion is safe here.
-std::unique_ptr<DOMElement> Convert(xmlNodePtr node) {
-    auto element = std::make_unique<DOMElement>(QualifiedName(node->ns, node->name), int(xmlGetLineNo(node)));
-    for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
-        element->SetAttribute(ns->prefix ? "xmlns:" + FromXmlChars(ns->prefix) : TString("xmlns"),
-                              FromXmlChars(ns->href));
-    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
-        element->SetAttribute(QualifiedName(attr->ns, attr->name), AttributeValue(attr));
-    bool onlyLayoutText = true;
-    for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) {
-            element->AppendChild(Convert(child));
-        } else if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-            const TString text = FromXmlChars(child->content);
-            onlyLayoutText = onlyLayoutText && IsLayoutOnly(text);
-            element->AppendText(text);
-        }
-    }
-    // Whitespace between child elements is indentation, not content.
-    if (onlyLayoutText && element->GetChildCount() > 0)
-        element->SetText({});
-    return element;
+bool IsText(const xmlNode* node) {
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
 }
+
+// Turns libxml2's tree into the core's DOM. Names come from the parser's dictionary, so each distinct
+// unprefixed name is converted once per document. Depth is bounded by the parser's own limit, so the
+// recursion is safe.
+class TreeConverter {
+public:
+    std::unique_ptr<DOMElement> Convert(xmlNodePtr node) {
+        auto element = std::make_unique<DOMElement>(Name(node->ns, node->name), int(xmlGetLineNo(node)));
+        for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
+            element->AppendAttribute(ns->prefix ? "xmlns:" + FromXmlChars(ns->prefix) : TString("xmlns"),
+                                     FromXmlChars(ns->href));
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
+            element->AppendAttribute(Name(attr->ns, attr->name), AttributeValue(attr));
+        // Whitespace between child elements is indentation, not content; an element with text of its own
+        // (mixed content) or without child elements keeps all of its text.
+        bool hasElements = false;
+        bool hasContentText = false;
+        for (const xmlNode* child = node->children; child; child = child->next) {
+            hasElements = hasElements || child->type == XML_ELEMENT_NODE;
+            hasContentText = hasContentText || (IsText(child) && !IsLayoutOnly(child->content));
+        }
+        const bool keepText = hasContentText || !hasElements;
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE)
+                element->AppendChild(Convert(child));
+            else if (keepText && IsText(child))
+                element->AppendText(FromXmlChars(child->content));
+        }
+        return element;
+    }
+
+private:
+    TString Name(const xmlNs* ns, const xmlChar* name) {
+        if (ns && ns->prefix)
+            return FromXmlChars(ns->prefix) + ":" + FromXmlChars(name);
+        const auto known = m_names.find(name);
+        if (known != m_names.end())
+            return known->second;
+        return m_names.emplace(name, FromXmlChars(name)).first->second;
+    }
+
+    std::unordered_map<const xmlChar*, TString> m_names;
+};
 
 std::unique_ptr<DOM> Failed(const TString& message) {
     auto dom = std::make_unique<DOM>();
@@ -217,7 +234,7 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
             return Failed("the XML parser could not start");
         // Text in memory is UTF-8 already, whatever its declaration says.
         xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES |
-                                          (fromText ? XML_PARSE_IGNORE_ENC : 0));
+                                          XML_PARSE_COMPACT | (fromText ? XML_PARSE_IGNORE_ENC : 0));
         ctxt->_private = &diagnostics;
         ctxt->sax->internalSubset = RefuseDoctype;
         xmlParseDocument(ctxt.get());
@@ -233,7 +250,7 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
                 diagnostics.Add(true, {0, 0, "the document does not match its schema"});
         }
         if (wellFormed && xmlDocGetRootElement(doc.get()))
-            dom->SetRoot(Convert(xmlDocGetRootElement(doc.get())));
+            dom->SetRoot(TreeConverter().Convert(xmlDocGetRootElement(doc.get())));
         else if (diagnostics.errors.empty())
             diagnostics.Add(true, {0, 0, "the document is not well-formed XML"});
     }

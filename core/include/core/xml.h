@@ -110,6 +110,8 @@ public:
     // Used by the parser while it builds the tree.
     DOMElement& AppendChild(std::unique_ptr<DOMElement> child);
     void AppendText(const TString& text);
+    // Appends without looking for an attribute of the same name (the parser's are unique already).
+    void AppendAttribute(const TString& name, const TString& value) { m_attributes.push_back({name, value}); }
 
 private:
     TString m_name;

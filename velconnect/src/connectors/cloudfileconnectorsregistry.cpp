@@ -35,13 +35,21 @@ const TypeInfo& TypeRow(CloudFileType type) {
     return it->second;
 }
 
-// Some providers are offered only while their feature is on.
+// Some providers are offered only while their feature is on: the flag, or 0 for the others.
+FeatureFlagId ProviderGate(const TString& storageProvider) {
+    if (storageProvider == QLatin1String("azuredatalakestoragegen2"))
+        return FeatureFlagIds::CloudFileAzureDataLakeStorageGen2;
+    if (storageProvider == QLatin1String("onedrivesharepoint"))
+        return FeatureFlagIds::CloudFileOneDriveSharePoint;
+    return 0;
+}
+
+bool PassesGate(FeatureFlagId gate) {
+    return gate == 0 || FeatureFlags::IsOn(gate);
+}
+
 bool PassesProviderGate(const TString& storageProvider) {
-    if (storageProvider == "azuredatalakestoragegen2")
-        return FeatureFlags::IsOn(FeatureFlagIds::CloudFileAzureDataLakeStorageGen2);
-    if (storageProvider == "onedrivesharepoint")
-        return FeatureFlags::IsOn(FeatureFlagIds::CloudFileOneDriveSharePoint);
-    return true;
+    return PassesGate(ProviderGate(storageProvider));
 }
 
 TString LookupInLanguage(uint32_t id, const TString& language) {
@@ -68,7 +76,7 @@ CloudFileConnectorsRegistry::CloudFileConnectorsRegistry(
         const TString name = info->GetName();
         m_storageProviders[name] = info;
         for (const CloudFileType type : kTypeOrder)
-            m_compositeClasses[GetCompositeClassName(name, type)] = {info, type};
+            m_compositeClasses[GetCompositeClassName(name, type)] = {info, name, type, ProviderGate(name)};
     }
 }
 
@@ -83,18 +91,16 @@ CloudFileConnectorsRegistry::FindCompositeClass(const TString& cloudFileClass) c
 std::vector<TString> CloudFileConnectorsRegistry::GetAllCloudFileClasses() const {
     std::vector<TString> classes;
     for (const auto& [name, composite] : m_compositeClasses)
-        if (PassesProviderGate(composite.provider->GetName()))
+        if (PassesGate(composite.gate))
             classes.push_back(name);
     return classes;
 }
 
 std::set<TString> CloudFileConnectorsRegistry::GetAllCloudFileStorageProviders() const {
     std::set<TString> providers;
-    for (const auto& entry : m_compositeClasses) {
-        const TString provider = entry.second.provider->GetName();
-        if (PassesProviderGate(provider))
-            providers.insert(provider);
-    }
+    for (const auto& entry : m_compositeClasses)
+        if (PassesGate(entry.second.gate))
+            providers.insert(entry.second.providerName);
     return providers;
 }
 
@@ -139,8 +145,7 @@ CloudFileConnectorsRegistry::GetCloudFileTypeFromClassName(const TString& cloudF
     // The type a class was built with; looking for a base class anywhere in the name would let a provider
     // called "excel-directx" turn its text class into a spreadsheet class.
     const CompositeClass* composite = FindCompositeClass(cloudFileClass);
-    return composite && PassesProviderGate(composite->provider->GetName()) ? composite->type
-                                                                           : CloudFileType::Invalid;
+    return composite && PassesGate(composite->gate) ? composite->type : CloudFileType::Invalid;
 }
 
 CloudFileType CloudFileConnectorsRegistry::GetCloudFileTypeFromFileExtension(const TString& extension) const {
@@ -170,7 +175,8 @@ TString CloudFileConnectorsRegistry::GetCompositeClassName(const TString& storag
 }
 
 TString CloudFileConnectorsRegistry::GetCorsProxyUrlPrefix(const TString& cloudFileClass) const {
-    return AppConfig::IsVelorixServer() && GetStorageProviderFromClassName(cloudFileClass) == "box"
+    return AppConfig::IsVelorixServer() &&
+                   GetStorageProviderFromClassName(cloudFileClass) == QLatin1String("box")
                ? TString("authorization/-/get/")
                : TString();
 }
@@ -198,13 +204,13 @@ TString CloudFileConnectorsRegistry::GetStorageProviderDescription(const TString
 TString CloudFileConnectorsRegistry::GetStorageProviderFromClassName(const TString& cloudFileClass) const {
     if (!cloudFileClass.StartsWith(kCloudFilePrefix, 1))
         return cloudFileClass;
-    const int dot = cloudFileClass.indexOf('.', kCloudFilePrefix.size());
-    if (dot < 0)
-        if (const CompositeClass* composite = FindCompositeClass(cloudFileClass))
-            return composite->provider->GetName();
+    if (const CompositeClass* composite = FindCompositeClass(cloudFileClass))
+        return composite->providerName;
+    // Not a class of the registry (or one with a version suffix): the provider is what precedes the
+    // base-class suffix of the composite part.
     QStringView rest = QStringView(AsQ(cloudFileClass)).mid(kCloudFilePrefix.size());
-    if (dot >= 0)
-        rest = rest.left(dot - kCloudFilePrefix.size());
+    if (const int dot = rest.indexOf('.'); dot >= 0)
+        rest = rest.left(dot);
     for (const CloudFileType type : kTypeOrder) {
         const TString& baseClass = TypeRow(type).baseClass;
         if (rest.size() > baseClass.size() + 1 && rest.endsWith(QStringView(AsQ(baseClass))) &&
@@ -237,12 +243,13 @@ CloudFileConnectorsRegistry::GetSupportedExtensionsForClass(const TString& cloud
         if (!IsValidCloudFileType(type))
             continue;
         const TString& key = TypeRow(type).baseClass;
-        if (AppConfig::IsVelorixServer() && key == "semistructpassivestore-direct") {
+        if (AppConfig::IsVelorixServer() && key == QLatin1String("semistructpassivestore-direct")) {
             result[key] = {};
             continue;
         }
         std::vector<TString>& list = result[key] = TypeRow(type).getExtensions();
-        if (key == "excel-direct" && GetStorageProviderFromClassName(cloudFileClass) == "googledrive")
+        if (key == QLatin1String("excel-direct") &&
+            GetStorageProviderFromClassName(cloudFileClass) == QLatin1String("googledrive"))
             list.push_back("gsheet");
     }
     return result;
@@ -276,7 +283,7 @@ CloudFileConnectorsRegistry::GetWebDataTabSupportLevel(const TString& cloudFileC
 
 bool CloudFileConnectorsRegistry::IsValidCloudFileClass(const TString& cloudFileClass) const {
     const CompositeClass* composite = FindCompositeClass(cloudFileClass);
-    return composite && PassesProviderGate(composite->provider->GetName());
+    return composite && PassesGate(composite->gate);
 }
 
 bool CloudFileConnectorsRegistry::IsValidCloudFileStorageProvider(const TString& name) const {
@@ -288,34 +295,38 @@ bool CloudFileConnectorsRegistry::IsValidCloudFileStorageProvider(const TString&
 bool CloudFileConnectorsRegistry::IsValidCloudFileTypeClass(const TString& cloudFileClass,
                                                             CloudFileType type) const {
     const CompositeClass* composite = FindCompositeClass(cloudFileClass);
-    if (!composite || !PassesProviderGate(composite->provider->GetName()))
+    if (!composite || !PassesGate(composite->gate))
         return false;
     return IsValidCloudFileType(type) && composite->type == type;
 }
 
 bool CloudFileConnectorsRegistry::ShouldAllowWebCloudConnector(const TString& storageProvider) const {
-    if (storageProvider == "googledrive" || storageProvider == "dropbox" || storageProvider == "onedrive" ||
-        storageProvider == "box")
+    if (storageProvider == QLatin1String("googledrive") || storageProvider == QLatin1String("dropbox") ||
+        storageProvider == QLatin1String("onedrive") || storageProvider == QLatin1String("box"))
         return true;
-    if (storageProvider == "onedrivesharepoint")
+    if (storageProvider == QLatin1String("onedrivesharepoint"))
         return FeatureFlags::IsOn(FeatureFlagIds::CloudFileOneDriveSharePoint);
-    if (storageProvider == "azuredatalakestoragegen2")
+    if (storageProvider == QLatin1String("azuredatalakestoragegen2"))
         return FeatureFlags::IsOn(FeatureFlagIds::CloudFileAzureDataLakeStorageGen2);
     return false;
 }
 
 bool CloudFileConnectorsRegistry::ShouldUseOAuthService(const TString& cloudFileClass) const {
     const TString provider = GetStorageProviderFromClassName(cloudFileClass);
-    if (provider == "azuredatalakestoragegen2" || provider == "onedrivesharepoint")
+    if (provider == QLatin1String("azuredatalakestoragegen2") ||
+        provider == QLatin1String("onedrivesharepoint"))
         return true;
-    if (provider == "googledrive" && FeatureFlags::IsOn(FeatureFlagIds::CloudFileGoogleDriveOAuthService) &&
+    if (provider == QLatin1String("googledrive") &&
+        FeatureFlags::IsOn(FeatureFlagIds::CloudFileGoogleDriveOAuthService) &&
         !AppConfig::IsCommunityServer() && !AppConfig::IsCommunity())
         return true;
-    if (provider == "box" && FeatureFlags::IsOn(FeatureFlagIds::CloudFileBoxOAuthService))
+    if (provider == QLatin1String("box") && FeatureFlags::IsOn(FeatureFlagIds::CloudFileBoxOAuthService))
         return true;
-    if (provider == "dropbox" && FeatureFlags::IsOn(FeatureFlagIds::CloudFileDropboxOAuthService))
+    if (provider == QLatin1String("dropbox") &&
+        FeatureFlags::IsOn(FeatureFlagIds::CloudFileDropboxOAuthService))
         return true;
-    if (provider == "onedrive" && FeatureFlags::IsOn(FeatureFlagIds::CloudFileOneDriveOAuthService))
+    if (provider == QLatin1String("onedrive") &&
+        FeatureFlags::IsOn(FeatureFlagIds::CloudFileOneDriveOAuthService))
         return true;
     const bool desktop = AppConfig::IsDesktopClient() || AppConfig::IsVelorixPrepDesktop();
     return FeatureFlags::IsOn(FeatureFlagIds::CloudFileDesktopOAuthService) && desktop;

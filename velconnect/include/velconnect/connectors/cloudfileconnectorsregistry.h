@@ -118,7 +118,9 @@ public:
 private:
     struct CompositeClass {
         std::shared_ptr<ICloudStorageProviderInfo const> provider;
+        TString providerName;
         CloudFileType type;
+        FeatureFlagId gate; // the flag that must be on for the class to be offered, or 0
     };
 
     TString GetLanguage(const TString& language) const;
