@@ -3,6 +3,7 @@
 // that refuses everything, documents with a DTD stopped at their DOCTYPE, an input size cap and libxml2's
 // default depth and text-length limits. Errors are collected, never printed.
 
+#include "core/files.h"
 #include "core/resources.h"
 #include "core/xml.h"
 
@@ -11,15 +12,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-
-#include <cerrno>
 #include <mutex>
-#include <system_error>
 #include <unordered_map>
 
 namespace {
@@ -258,48 +251,6 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
     return dom;
 }
 
-// Reads a whole regular file without blocking on a FIFO or device, refusing more than `limit` bytes.
-bool ReadRegularFile(const TString& path, size_t limit, std::string& bytes, TString& problem) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    auto fail = [&](const TString& why) {
-        problem = "cannot read '" + path + "': " + why;
-        return false;
-    };
-    if (fd < 0)
-        return fail(TString(std::generic_category().message(errno)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(TString(std::generic_category().message(errno)));
-    if (!S_ISREG(st.st_mode))
-        return fail(S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file");
-    auto tooLong = [&] {
-        return fail("it is longer than the limit of " +
-                    TString::Number(static_cast<unsigned long long>(limit)) + " bytes");
-    };
-    if (static_cast<unsigned long long>(st.st_size) > limit)
-        return tooLong();
-    bytes.resize(limit + 1);
-    size_t used = 0;
-    while (used < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(TString(std::generic_category().message(errno)));
-        if (n == 0)
-            break;
-        used += size_t(n);
-    }
-    if (used > limit)
-        return tooLong();
-    bytes.resize(used);
-    return true;
-}
 } // namespace
 
 struct DOMParser::Schema {
@@ -375,9 +326,14 @@ std::unique_ptr<DOM> DOMParser::ParseBytes(const std::string& bytes) const {
 
 std::unique_ptr<DOM> DOMParser::ParseFile(const TString& path) const {
     std::string bytes;
-    TString problem;
-    if (!ReadRegularFile(path, kMaxInputBytes, bytes, problem))
-        return Failed(problem);
+    try {
+        bytes = TFile::ReadPrefix(TPath(path), kMaxInputBytes + 1);
+    } catch (const IOException& e) {
+        return Failed(e.GetConcatenatedMessages());
+    }
+    if (bytes.size() > kMaxInputBytes)
+        return Failed("cannot read '" + path + "': it is longer than the limit of " +
+                      TString::Number(static_cast<unsigned long long>(kMaxInputBytes)) + " bytes");
     return ParseBytes(bytes);
 }
 

@@ -1,6 +1,7 @@
 #include "connector_lists.h"
 
 #include "velconnect/connectors/cloudfileconnectorsregistry.h"
+#include "velconnect/registry/registry.h"
 
 #include "core/resources.h"
 
@@ -348,6 +349,16 @@ TEST_F(ConnectorsTest, TheProcessRegistryIncludesTheUsersList) {
     EXPECT_EQ(&registry, &CloudFileConnectorsRegistry::Get());
     EXPECT_TRUE(registry.IsValidCloudFileClass("cloudfile:mycloud-textscan"));
     EXPECT_TRUE(registry.IsValidCloudFileClass("cloudfile:dropbox-textscan"));
+    // The class registry sees them as the derived classes of their file types.
+    EXPECT_TRUE(Connect::Registry::IsTextScanOrDerivedClass("cloudfile:mycloud-textscan"));
+    EXPECT_TRUE(Connect::Registry::IsExcelDirectOrDerivedClass("cloudfile:dropbox-excel-direct"));
+    EXPECT_FALSE(Connect::Registry::IsExcelDirectOrDerivedClass("cloudfile:dropbox-textscan"));
+    EXPECT_TRUE(
+        Connect::Registry::IsSemiStructOrDerivedClass("cloudfile:mycloud-semistructpassivestore-direct"));
+    EXPECT_TRUE(
+        Connect::Registry::IsUsingOAuthV2(ConnectionAttributeMap{{"class", "cloudfile:mycloud-textscan"}}));
+    EXPECT_FALSE(
+        Connect::Registry::IsUsingOAuthV2(ConnectionAttributeMap{{"class", "cloudfile:other-textscan"}}));
 
     // Once built, it answers from any thread.
     std::atomic<int> wrong{0};

@@ -305,7 +305,7 @@ TEST(XmlFile, ReadsRegularFilesOnly) {
         QString path;
         const char* expected;
     } cases[] = {
-        {dir.path(), "is a directory"},
+        {dir.path(), "it is a directory"},
         {fifo, "not a regular file"}, // and it does not wait for a writer
         {dir.filePath("missing.xml"), "No such file"},
         {big, "longer than the limit"},

@@ -24,6 +24,15 @@ must_have=(
     "CloudFileConnectorsRegistry::Get("
     "DynamicConnect::CollectionParser::ParseDefaultLocation("
     "DynamicConnect::DynamicConnectorSettingsHelpers::IsConnectorEnabled("
+    "DialectRegistry::Singleton("
+    "BaseDialect::GetDialect("
+    "BaseDialect::sDialects"
+    "Connect::Registry::Instance("
+    "Connect::Registry::IsSpatialFile("
+    "typeinfo for Connect::Provider"
+    "Connect::CreateNullProvider("
+    "Connect::CreateNullConnectionResolver("
+    "DataClassFormatter::OutputConnection("
 )
 must_not_have=(
     "DatepartFunction::"
@@ -37,6 +46,9 @@ must_not_have=(
     "LegacyNormalizer"
     "QuillConnectionScrubber"
     "Connect::ModifiableAttributeCollection::"
+    "RegistryImpl"
+    "NullConnectionResolver::"
+    "NullDataDrivenResolverRegistry::"
 )
 
 status=0

@@ -1,16 +1,16 @@
 #pragma once
-// File extensions (without the dot) of the kinds of files the product opens. The Is...Extension checks
-// ignore letter case, so "CSV" is a text file like "csv"; the lists are lower-case.
+// File extensions without the dot: the product's own documents, and the kinds of files its connectors
+// open. The Is...Extension checks ignore letter case, so "CSV" is a text file like "csv"; the lists are
+// lower-case.
 
 #include "core/text.h"
 
 #include <vector>
 
 namespace FileExtensions {
-// The product's own workbook files.
-inline const TString Workbook = "vwb";
-inline const TString ArchiveWorkbook = "vwbx";
-inline const TString RecoveredWorkbook = "vwbr";
+inline constexpr char Workbook[] = "vwb";
+inline constexpr char ArchiveWorkbook[] = "vwbx"; // a workbook packaged with its data files
+inline constexpr char RecoveredWorkbook[] = "vwbr";
 
 // Spreadsheets read directly: xlsx, xlsm, xlsb, xls.
 const std::vector<TString>& GetExcelDirectExtensions();
