@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -24,20 +23,37 @@ AppIdentity& Identity() {
     return identity;
 }
 
-const struct {
+// Names of enumeration values, as the environment and the tool give them (any letter case).
+template <class E> struct Named {
     const char* name;
-    AppConfigEnums::ProductEdition edition;
-} kProductEditions[] = {
+    E value;
+};
+
+template <class E, size_t N> bool FindNamed(const Named<E> (&table)[N], const TString& text, E& value) {
+    for (const Named<E>& n : table) {
+        if (text.trimmed().Equals(n.name, 0)) {
+            value = n.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class E, size_t N> const char* NameOf(const Named<E> (&table)[N], E value) {
+    for (const Named<E>& n : table)
+        if (n.value == value)
+            return n.name;
+    return nullptr;
+}
+
+const Named<AppConfigEnums::ProductEdition> kProductEditions[] = {
     {"essentials", AppConfigEnums::ProductEdition::Essentials},
     {"premier", AppConfigEnums::ProductEdition::Premier},
     {"kiosk", AppConfigEnums::ProductEdition::Kiosk},
     {"community", AppConfigEnums::ProductEdition::Community},
 };
 
-const struct {
-    const char* name;
-    BuildType type;
-} kBuildTypes[] = {
+const Named<BuildType> kBuildTypes[] = {
     {"internal", BuildType::Internal},
     {"release", BuildType::Release},
     {"beta", BuildType::Beta},
@@ -100,10 +116,7 @@ void ResetIn(Flags& f) {
 
 thread_local std::shared_ptr<SessionContext> tCurrentSession;
 
-const struct {
-    const char* name;
-    ProcessKind kind;
-} kProcessKinds[] = {
+const Named<ProcessKind> kProcessKinds[] = {
     {"desktop", ProcessKind::Desktop},
     {"dataprep", ProcessKind::DataPrep},
     {"render", ProcessKind::Render},
@@ -166,21 +179,17 @@ void AppConfig::SetProductEdition(AppConfigEnums::ProductEdition edition) {
     sProductEdition = int(edition);
 }
 
+bool AppConfig::ParseBuildType(const TString& text, BuildType& type) {
+    return FindNamed(kBuildTypes, text, type);
+}
+
 bool AppConfig::ParseProductEdition(const TString& text, AppConfigEnums::ProductEdition& edition) {
-    for (const auto& e : kProductEditions) {
-        if (text.trimmed().Equals(e.name, 0)) {
-            edition = e.edition;
-            return true;
-        }
-    }
-    return false;
+    return FindNamed(kProductEditions, text, edition);
 }
 
 TString AppConfig::ProductEditionName(AppConfigEnums::ProductEdition edition) {
-    for (const auto& e : kProductEditions)
-        if (e.edition == edition)
-            return e.name;
-    return TString::Number(int(edition));
+    const char* name = NameOf(kProductEditions, edition);
+    return name ? TString(name) : TString::Number(int(edition));
 }
 
 TString AppConfig::GetAppTitle() {
@@ -243,20 +252,12 @@ void AppConfig::SetAppExternalVersion(const TString& version, const TString& bui
 }
 
 bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
-    for (const auto& k : kProcessKinds) {
-        if (text.Equals(k.name, 0)) {
-            kind = k.kind;
-            return true;
-        }
-    }
-    return false;
+    return FindNamed(kProcessKinds, text, kind);
 }
 
 TString AppConfig::ProcessKindName(ProcessKind kind) {
-    for (const auto& k : kProcessKinds)
-        if (k.kind == kind)
-            return k.name;
-    return "unknown";
+    const char* name = NameOf(kProcessKinds, kind);
+    return name ? name : "unknown";
 }
 
 void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
@@ -298,10 +299,9 @@ void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
             fail("unknown product edition '" + v + "'");
     }
     if (const TString v = Env("VELCONNECT_BUILD_TYPE"); !v.isEmpty()) {
-        const auto it = std::find_if(std::begin(kBuildTypes), std::end(kBuildTypes),
-                                     [&](const auto& b) { return v.trimmed().Equals(b.name, 0); });
-        if (it != std::end(kBuildTypes))
-            SetBuildType(it->type);
+        BuildType type;
+        if (ParseBuildType(v, type))
+            SetBuildType(type);
         else
             fail("unknown build type '" + v + "'");
     }

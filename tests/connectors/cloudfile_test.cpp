@@ -330,7 +330,7 @@ TEST_F(ConnectorsTest, StorageProviderInfoAnswers) {
 }
 
 // The process-wide registry reads the user's lists from the per-user data folder.
-TEST_F(ConnectorsTest, TheProcessRegistryIncludesTheUsersList) {
+TEST_F(ConnectorsTest, TheProcessRegistryIncludesTheUsersListAndServesEveryThread) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     AppConfig::SetAppTitle("Registry Test");

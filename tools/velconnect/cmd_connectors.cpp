@@ -30,8 +30,7 @@ struct IdentityOptions {
 
     void Add(CLI::App* cmd) {
         cmd->add_option("--edition", edition, "product edition: essentials, premier, kiosk, community");
-        cmd->add_option("--build-type", buildType, "internal, release or beta")
-            ->check(CLI::IsMember({"internal", "release", "beta"}));
+        cmd->add_option("--build-type", buildType, "internal, release or beta");
         cmd->add_option("--app-title", appTitle, "application title (names the per-user connector folder)");
         cmd->add_option("--product-version", productVersion, "product version, e.g. 2024.2.1");
     }
@@ -43,10 +42,12 @@ struct IdentityOptions {
                 throw CLI::ValidationError("--edition", "expected essentials, premier, kiosk or community");
             AppConfig::SetProductEdition(e);
         }
-        if (!buildType.empty())
-            AppConfig::SetBuildType(buildType == "internal"  ? BuildType::Internal
-                                    : buildType == "release" ? BuildType::Release
-                                                             : BuildType::Beta);
+        if (!buildType.empty()) {
+            BuildType type;
+            if (!AppConfig::ParseBuildType(TString(buildType), type))
+                throw CLI::ValidationError("--build-type", "expected internal, release or beta");
+            AppConfig::SetBuildType(type);
+        }
         if (!appTitle.empty())
             AppConfig::SetAppTitle(TString(appTitle));
         if (!productVersion.empty())

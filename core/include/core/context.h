@@ -46,6 +46,7 @@ public:
     static AppConfigEnums::ProductEdition GetProductEdition(); // default Premier
     static void SetProductEdition(AppConfigEnums::ProductEdition edition);
     static bool ParseProductEdition(const TString& text, AppConfigEnums::ProductEdition& edition);
+    static bool ParseBuildType(const TString& text, BuildType& type); // internal, release, beta
     static TString ProductEditionName(AppConfigEnums::ProductEdition edition);
 
     static bool IsVelorixServer() { return IsServerProcess(); }

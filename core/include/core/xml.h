@@ -155,7 +155,8 @@ private:
 // nesting deeper than 256 elements, invalid UTF-8, NUL bytes. Faults of the document become errors of
 // the returned DOM; faults of the caller (a schema that does not exist or does not compile) throw.
 // Parsers are cheap; one parser may be used by one thread at a time, and any number of parsers may run
-// at once. Compiled schemas are shared by the whole process.
+// at once. Compiled schemas are shared by the whole process. The first parse installs, for the whole
+// process, a libxml2 external-entity loader that refuses every load.
 class DOMParser {
 public:
     static constexpr size_t kMaxInputBytes = 8 * 1024 * 1024;
