@@ -218,9 +218,12 @@ public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const bool manual = run.benchmark_name().find("manual_time") != std::string::npos;
+            // With repetitions, the mean stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
+            const bool manual = run.run_name.time_type == "manual_time";
             const double t = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            seconds[run.benchmark_name()] = t * benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.run_name.str()] = t * benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -241,19 +244,18 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto at = [&](const char* name) {
-        for (const auto& [key, value] : reporter.seconds)
-            if (key.rfind(name, 0) == 0)
-                return value;
-        return 0.0;
+        const auto it = reporter.seconds.find(name);
+        return it == reporter.seconds.end() ? 0.0 : it->second;
     };
     auto ratio = [](const char* what, double ours, double theirs, double target) {
         if (ours > 0 && theirs > 0)
             std::printf("%-62s %6.2fx (target %.1fx)\n", what, ours / theirs, target);
     };
-    const double engine = at("BM_Xmllint/") - at("BM_XmllintOneConnector/");
+    const double engine = at("BM_Xmllint/manual_time") - at("BM_XmllintOneConnector/manual_time");
     ratio("parse+validate+DOM / xmllint engine time (minus start-up)", at("BM_ParseValidateDom"), engine,
           1.5);
-    ratio("parse+validate+DOM / whole xmllint run", at("BM_ParseValidateDom"), at("BM_Xmllint/"), 1.5);
+    ratio("parse+validate+DOM / whole xmllint run", at("BM_ParseValidateDom"), at("BM_Xmllint/manual_time"),
+          1.5);
     ratio("IsValidCloudFileClass / bare hash lookup", at("BM_IsValidCloudFileClass"), at("BM_BareHashLookup"),
           3);
     ratio("GetStorageProviderFromClassName / bare hash lookup", at("BM_GetStorageProviderFromClassName"),
