@@ -12,6 +12,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -65,15 +66,42 @@ struct Diagnostics {
 };
 
 // libxml2's messages end with a line break and sometimes span lines; its depth message names an option
-// we never pass.
+// we never pass, and its encoding message asks for a declaration that would not mend the document.
 TString CleanMessage(const xmlError* error) {
     if (error->domain == XML_FROM_PARSER && error->code == XML_ERR_INTERNAL_ERROR && error->message &&
         std::string(error->message).rfind("Excessive depth", 0) == 0)
         return "elements are nested deeper than " + TString::Number(int(xmlParserMaxDepth)) + " levels";
     TString text = FromXmlChars(reinterpret_cast<const xmlChar*>(error->message)).trimmed();
+    if (text.startsWith("Input is not proper UTF-8")) {
+        const int bytes = text.indexOf("Bytes: ");
+        return "the input is not valid UTF-8" +
+               (bytes < 0 ? TString() : " (bytes " + text.mid(bytes + 7).trimmed() + ")");
+    }
     text.replace('\n', ' ');
-    text.replace(", indicate encoding !", "");
     return text.isEmpty() ? TString("error " + TString::Number(error->code)) : text;
+}
+
+// UTF-16 and UCS-4 text is full of zero bytes; anything else (UTF-8, Latin-1 ...) must have none.
+bool MayHoldZeroBytes(const std::string& bytes) {
+    if (bytes.size() < 2)
+        return false;
+    const auto b = [&](size_t i) {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0xFFu;
+    };
+    return (b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0xFF && b(1) == 0xFE) || b(0) == 0 || b(1) == 0;
+}
+
+// libxml2 reads a NUL byte as the end of the input and reports a cut-off document; name the byte instead.
+bool FindNulByte(const std::string& bytes, XMLDiagnostic& where) {
+    const size_t nul = bytes.find('\0');
+    if (nul == std::string::npos || MayHoldZeroBytes(bytes))
+        return false;
+    const size_t lineStart = bytes.rfind('\n', nul);
+    where.line = 1 + int(std::count(bytes.begin(), bytes.begin() + long(nul), '\n'));
+    where.column = int(nul - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1;
+    where.message =
+        "the document holds a NUL byte (byte " + TString::Number(static_cast<unsigned long long>(nul)) + ")";
+    return true;
 }
 
 void CollectError(void* userData, xmlErrorPtr error) {
@@ -235,10 +263,12 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
         ctxt->myDoc = nullptr;
         const bool wellFormed = ctxt->wellFormed && diagnostics.errors.empty() && doc;
         if (wellFormed && schema) {
-            xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-            xmlSchemaSetValidStructuredErrors(valid, CollectError, &diagnostics);
-            const int result = valid ? xmlSchemaValidateDoc(valid, doc.get()) : -1;
-            xmlSchemaFreeValidCtxt(valid);
+            int result = -1;
+            if (xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema)) {
+                xmlSchemaSetValidStructuredErrors(valid, CollectError, &diagnostics);
+                result = xmlSchemaValidateDoc(valid, doc.get());
+                xmlSchemaFreeValidCtxt(valid);
+            }
             if (result != 0 && diagnostics.errors.empty())
                 diagnostics.Add(true, {0, 0, "the document does not match its schema"});
         }
@@ -250,7 +280,6 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
     diagnostics.MoveInto(*dom);
     return dom;
 }
-
 } // namespace
 
 struct DOMParser::Schema {
@@ -321,6 +350,11 @@ std::unique_ptr<DOM> DOMParser::ParseString(const TString& text) const {
 }
 
 std::unique_ptr<DOM> DOMParser::ParseBytes(const std::string& bytes) const {
+    if (XMLDiagnostic nul; bytes.size() <= kMaxInputBytes && FindNulByte(bytes, nul)) {
+        auto dom = std::make_unique<DOM>();
+        dom->AddError(std::move(nul));
+        return dom;
+    }
     return ParseBuffer(bytes.data(), bytes.size(), false, m_schema ? m_schema->schema : nullptr);
 }
 
