@@ -116,7 +116,11 @@ void RunList(const ListOptions& o) {
     }
     nlohmann::json connectorRows = nlohmann::json::array();
     for (const auto& c : merged->connectors) {
-        const auto enablement = DynamicConnectorSettingsHelpers::DescribeConnectorEnablement(*c);
+        auto enablement = DynamicConnectorSettingsHelpers::DescribeConnectorEnablement(*c);
+        // Some storage providers are offered only while a feature is on, whatever their list says.
+        if (enablement.enabled && c->IsCloudFileConnectorInfo() &&
+            !CloudFileConnectorsRegistry::Get().IsValidCloudFileStorageProvider(c->className))
+            enablement = {false, "its cloud-file classes are offered only while their feature flag is on"};
         connectorRows.push_back({{"className", Utf8(c->className)},
                                  {"name", Utf8(c->name)},
                                  {"kind", KindName(*c)},
