@@ -90,6 +90,19 @@ run tables "$db"
 run tables "$db" --system --json
 rm -rf "$(dirname "$db")"
 
+# Dynamic connectors: the built-in list merged with a user's override list, list checks, cloud-file classes.
+demo_data=$(mktemp -d)
+trap 'rm -rf "$demo_data"' EXIT
+mkdir -p "$demo_data/DynamicConnectors/Demo_1.0"
+cp examples/connectors/ConnectorList_OVERRIDE.xml "$demo_data/DynamicConnectors/Demo_1.0/"
+printf '\n# with XDG_DATA_HOME=%s holding DynamicConnectors/Demo_1.0/ConnectorList_OVERRIDE.xml' "$demo_data"
+XDG_DATA_HOME=$demo_data run connectors --app-title Demo --product-version 1.0.3
+run connectors check examples/connectors/ConnectorList_OVERRIDE.xml
+run_fails connectors check examples/connectors/malformed-list.xml
+run cloudfile cloudfile:googledrive-excel-direct --locale ja_JP
+run --feature CloudFileOneDriveSharePoint=on cloudfile onedrivesharepoint --locale de_DE
+run_head 8 cloudfile cloudfile:box-textscan.v2 --json
+
 # The PostgreSQL dialect and a real connection, beside a throw-away local server.
 printf '\n# PostgreSQL: the same CSV loaded into a throw-away local server and queried through a connection file\n'
 if ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1; then

@@ -16,6 +16,54 @@ std::atomic<bool> sTestMode{false};
 std::atomic<int> sBuildType{int(BuildType::Release)};
 std::atomic<bool> sRelayClient{false};
 std::atomic<bool> sRelayClientService{false};
+std::atomic<int> sProductEdition{int(AppConfigEnums::ProductEdition::Premier)};
+
+struct AppIdentity {
+    std::shared_mutex mutex;
+    TString title = "Velorix";
+    TString version = VELCORE_VERSION;
+};
+AppIdentity& Identity() {
+    static AppIdentity identity;
+    return identity;
+}
+
+// Names of enumeration values, as the environment and the tool give them (any letter case).
+template <class E> struct Named {
+    const char* name;
+    E value;
+};
+
+template <class E, size_t N> bool FindNamed(const Named<E> (&table)[N], const TString& text, E& value) {
+    for (const Named<E>& n : table) {
+        if (text.trimmed().Equals(n.name, 0)) {
+            value = n.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class E, size_t N> const char* NameOf(const Named<E> (&table)[N], E value) {
+    for (const Named<E>& n : table)
+        if (n.value == value)
+            return n.name;
+    return nullptr;
+}
+
+const Named<AppConfigEnums::ProductEdition> kProductEditions[] = {
+    {"essentials", AppConfigEnums::ProductEdition::Essentials},
+    {"premier", AppConfigEnums::ProductEdition::Premier},
+    {"kiosk", AppConfigEnums::ProductEdition::Kiosk},
+    {"community", AppConfigEnums::ProductEdition::Community},
+};
+
+const Named<BuildType> kBuildTypes[] = {
+    {"internal", BuildType::Internal},
+    {"release", BuildType::Release},
+    {"beta", BuildType::Beta},
+};
+
 std::atomic<bool> sUnitTest{false};
 std::atomic<bool> sPerformanceTest{false};
 std::atomic<int> sUseExternalProtocol{0};
@@ -73,10 +121,7 @@ void ResetIn(Flags& f) {
 
 thread_local std::shared_ptr<SessionContext> tCurrentSession;
 
-const struct {
-    const char* name;
-    ProcessKind kind;
-} kProcessKinds[] = {
+const Named<ProcessKind> kProcessKinds[] = {
     {"desktop", ProcessKind::Desktop},
     {"dataprep", ProcessKind::DataPrep},
     {"render", ProcessKind::Render},
@@ -132,6 +177,51 @@ void AppConfig::SetBuildType(BuildType type) {
     sBuildType = int(type);
 }
 
+AppConfigEnums::ProductEdition AppConfig::GetProductEdition() {
+    return AppConfigEnums::ProductEdition(sProductEdition.load());
+}
+void AppConfig::SetProductEdition(AppConfigEnums::ProductEdition edition) {
+    sProductEdition = int(edition);
+}
+
+bool AppConfig::ParseBuildType(const TString& text, BuildType& type) {
+    return FindNamed(kBuildTypes, text, type);
+}
+
+bool AppConfig::ParseProductEdition(const TString& text, AppConfigEnums::ProductEdition& edition) {
+    return FindNamed(kProductEditions, text, edition);
+}
+
+TString AppConfig::ProductEditionName(AppConfigEnums::ProductEdition edition) {
+    const char* name = NameOf(kProductEditions, edition);
+    return name ? TString(name) : TString::Number(int(edition));
+}
+
+TString AppConfig::GetAppTitle() {
+    std::shared_lock lock(Identity().mutex);
+    return Identity().title;
+}
+void AppConfig::SetAppTitle(const TString& title) {
+    std::unique_lock lock(Identity().mutex);
+    Identity().title = title;
+}
+
+TString AppConfig::GetAppProductVersion(bool full) {
+    TString version;
+    {
+        std::shared_lock lock(Identity().mutex);
+        version = Identity().version;
+    }
+    if (full)
+        return version;
+    const std::vector<TString> parts = version.Split('.');
+    return parts.size() <= 2 ? version : parts[0] + "." + parts[1];
+}
+void AppConfig::SetAppProductVersion(const TString& version) {
+    std::unique_lock lock(Identity().mutex);
+    Identity().version = version;
+}
+
 AppConfig& AppConfig::GetInstance() {
     static AppConfig instance;
     return instance;
@@ -167,20 +257,12 @@ void AppConfig::SetAppExternalVersion(const TString& version, const TString& bui
 }
 
 bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
-    for (const auto& k : kProcessKinds) {
-        if (text.Equals(k.name, 0)) {
-            kind = k.kind;
-            return true;
-        }
-    }
-    return false;
+    return FindNamed(kProcessKinds, text, kind);
 }
 
 TString AppConfig::ProcessKindName(ProcessKind kind) {
-    for (const auto& k : kProcessKinds)
-        if (k.kind == kind)
-            return k.name;
-    return "unknown";
+    const char* name = NameOf(kProcessKinds, kind);
+    return name ? name : "unknown";
 }
 
 void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
@@ -214,6 +296,24 @@ void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
         else
             fail("VELCONNECT_TEST_MODE must be 0 or 1");
     }
+    if (const TString v = Env("VELCONNECT_PRODUCT_EDITION"); !v.isEmpty()) {
+        AppConfigEnums::ProductEdition edition;
+        if (ParseProductEdition(v, edition))
+            SetProductEdition(edition);
+        else
+            fail("unknown product edition '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_BUILD_TYPE"); !v.isEmpty()) {
+        BuildType type;
+        if (ParseBuildType(v, type))
+            SetBuildType(type);
+        else
+            fail("unknown build type '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_APP_TITLE"); !v.isEmpty())
+        SetAppTitle(v);
+    if (const TString v = Env("VELCONNECT_PRODUCT_VERSION"); !v.isEmpty())
+        SetAppProductVersion(v);
     if (const TString v = Env("VELCONNECT_FEATURE_FLAGS"); !v.isEmpty() && !FeatureFlags::SetFromText(v))
         fail("malformed VELCONNECT_FEATURE_FLAGS '" + v + "'");
     if (const TString v = Env("VELCONNECT_APP_OPTIONS"); !v.isEmpty()) {
@@ -325,8 +425,11 @@ bool FeatureFlags::SetFromText(const TString& list) {
             return false;
         bool ok = false;
         const TString idText = item.left(eq).trimmed();
-        const uint32_t id =
-            idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        uint32_t id = idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        if (!ok) {
+            id = GetDefaultFeatureIdLookup().GetId(idText);
+            ok = id != 0;
+        }
         bool on = false;
         if (!ok || !ParseBool(item.mid(eq + 1), on))
             return false;
@@ -335,6 +438,42 @@ bool FeatureFlags::SetFromText(const TString& list) {
     for (const auto& [id, on] : parsed)
         Set(id, on);
     return true;
+}
+
+FeatureFlagId FeatureIdLookup::GetId(const TString& name) const {
+    std::shared_lock lock(m_mutex);
+    const auto it = m_ids.find(name);
+    return it == m_ids.end() ? 0 : it->second;
+}
+
+TString FeatureIdLookup::GetName(FeatureFlagId id) const {
+    std::shared_lock lock(m_mutex);
+    for (const auto& [name, known] : m_ids)
+        if (known == id)
+            return name;
+    return {};
+}
+
+void FeatureIdLookup::Register(const TString& name, FeatureFlagId id) {
+    std::unique_lock lock(m_mutex);
+    m_ids[name] = id;
+}
+
+FeatureIdLookup& GetDefaultFeatureIdLookup() {
+    static FeatureIdLookup lookup;
+    static const bool known = [] {
+        lookup.Register("CloudFileAzureDataLakeStorageGen2",
+                        FeatureFlagIds::CloudFileAzureDataLakeStorageGen2);
+        lookup.Register("CloudFileOneDriveSharePoint", FeatureFlagIds::CloudFileOneDriveSharePoint);
+        lookup.Register("CloudFileGoogleDriveOAuthService", FeatureFlagIds::CloudFileGoogleDriveOAuthService);
+        lookup.Register("CloudFileBoxOAuthService", FeatureFlagIds::CloudFileBoxOAuthService);
+        lookup.Register("CloudFileDropboxOAuthService", FeatureFlagIds::CloudFileDropboxOAuthService);
+        lookup.Register("CloudFileOneDriveOAuthService", FeatureFlagIds::CloudFileOneDriveOAuthService);
+        lookup.Register("CloudFileDesktopOAuthService", FeatureFlagIds::CloudFileDesktopOAuthService);
+        return true;
+    }();
+    (void)known;
+    return lookup;
 }
 
 bool RemoteFeatureFlags::IsOn(uint32_t id) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,19 +60,30 @@ std::string ReadPrefix(const TPath& path, size_t maxBytes) {
     const QByteArray native = path.GetString().toLocal8Bit();
     if (native.isEmpty() || native.contains('\0'))
         throw IOException("cannot open '" + path.GetString() + "': not a valid path");
+    auto fail = [&](const char* what, const std::string& why) {
+        return IOException(what + (" '" + path.GetString() + "': ") + TString(why));
+    };
     // Non-blocking, so that opening a FIFO never waits for a writer; it is refused below anyway.
     FileDescriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
-        throw IOException("cannot open '" + path.GetString() + "'");
+        throw fail("cannot open", std::generic_category().message(errno));
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw IOException("cannot read '" + path.GetString() + "': not a regular file");
-    std::string bytes(maxBytes, '\0');
+    if (::fstat(fd.Get(), &info) != 0)
+        throw fail("cannot read", std::generic_category().message(errno));
+    if (!S_ISREG(info.st_mode))
+        throw fail("cannot read", S_ISDIR(info.st_mode) ? "it is a directory" : "not a regular file");
+    // Sized by the file, not by the limit, so that reading a small file with a large limit stays cheap;
+    // the file may still grow while it is read.
+    std::string bytes(std::min(maxBytes, size_t(info.st_size) + 1), '\0');
     size_t filled = 0;
     while (filled < maxBytes) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + filled, maxBytes - filled);
+        if (filled == bytes.size())
+            bytes.resize(std::min(maxBytes, bytes.size() * 2 + 4096));
+        const ssize_t n = ::read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
-            throw IOException("cannot read '" + path.GetString() + "'");
+            throw fail("cannot read", std::generic_category().message(errno));
         if (n == 0)
             break;
         filled += size_t(n);

@@ -3,6 +3,7 @@
 // that refuses everything, documents with a DTD stopped at their DOCTYPE, an input size cap and libxml2's
 // default depth and text-length limits. Errors are collected, never printed.
 
+#include "core/files.h"
 #include "core/resources.h"
 #include "core/xml.h"
 
@@ -11,15 +12,8 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-
-#include <cerrno>
+#include <algorithm>
 #include <mutex>
-#include <system_error>
 #include <unordered_map>
 
 namespace {
@@ -72,22 +66,55 @@ struct Diagnostics {
 };
 
 // libxml2's messages end with a line break and sometimes span lines; its depth message names an option
-// we never pass.
+// we never pass, and its encoding message asks for a declaration that would not mend the document.
 TString CleanMessage(const xmlError* error) {
     if (error->domain == XML_FROM_PARSER && error->code == XML_ERR_INTERNAL_ERROR && error->message &&
         std::string(error->message).rfind("Excessive depth", 0) == 0)
         return "elements are nested deeper than " + TString::Number(int(xmlParserMaxDepth)) + " levels";
     TString text = FromXmlChars(reinterpret_cast<const xmlChar*>(error->message)).trimmed();
+    if (text.startsWith("Input is not proper UTF-8")) {
+        const int bytes = text.indexOf("Bytes: ");
+        return "the input is not valid UTF-8" +
+               (bytes < 0 ? TString() : " (bytes " + text.mid(bytes + 7).trimmed() + ")");
+    }
     text.replace('\n', ' ');
-    text.replace(", indicate encoding !", "");
     return text.isEmpty() ? TString("error " + TString::Number(error->code)) : text;
+}
+
+// UTF-16 and UCS-4 text is full of zero bytes; anything else (UTF-8, Latin-1 ...) must have none.
+bool MayHoldZeroBytes(const std::string& bytes) {
+    if (bytes.size() < 2)
+        return false;
+    const auto b = [&](size_t i) {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0xFFu;
+    };
+    return (b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0xFF && b(1) == 0xFE) || b(0) == 0 || b(1) == 0;
+}
+
+// libxml2 reads a NUL byte as the end of the input and reports a cut-off document; name the byte instead.
+bool FindNulByte(const std::string& bytes, XMLDiagnostic& where) {
+    const size_t nul = bytes.find('\0');
+    if (nul == std::string::npos || MayHoldZeroBytes(bytes))
+        return false;
+    const size_t lineStart = bytes.rfind('\n', nul);
+    where.line = 1 + int(std::count(bytes.begin(), bytes.begin() + long(nul), '\n'));
+    where.column = int(nul - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1;
+    where.message =
+        "the document holds a NUL byte (byte " + TString::Number(static_cast<unsigned long long>(nul)) + ")";
+    return true;
 }
 
 void CollectError(void* userData, xmlErrorPtr error) {
     if (!error || error->level == XML_ERR_NONE)
         return;
-    static_cast<Diagnostics*>(userData)->Add(error->level != XML_ERR_WARNING,
-                                             {error->line, error->int2, CleanMessage(error)});
+    auto& diagnostics = *static_cast<Diagnostics*>(userData);
+    TString message = CleanMessage(error);
+    // The schema validator follows an invalid key field with this note of its own; the real error is
+    // already there.
+    if (message.contains("No precomputed value available") && !diagnostics.errors.empty() &&
+        diagnostics.errors.back().line == error->line)
+        return;
+    diagnostics.Add(error->level != XML_ERR_WARNING, {error->line, error->int2, std::move(message)});
 }
 
 void IgnoreGenericError(void*, const char*, ...) {}
@@ -139,12 +166,6 @@ void RefuseDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
     xmlStopParser(ctxt);
 }
 
-TString QualifiedName(const xmlNs* ns, const xmlChar* name) {
-    if (ns && ns->prefix)
-        return FromXmlChars(ns->prefix) + ":" + FromXmlChars(name);
-    return FromXmlChars(name);
-}
-
 TString AttributeValue(xmlAttrPtr attr) {
     const xmlNode* child = attr->children;
     if (!child)
@@ -157,36 +178,59 @@ TString AttributeValue(xmlAttrPtr attr) {
     return value;
 }
 
-bool IsLayoutOnly(const TString& text) {
-    for (const QChar c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+bool IsLayoutOnly(const xmlChar* text) {
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
             return false;
     return true;
 }
 
-// Depth is bounded by the parser's own limit, so recursion is safe here.
-std::unique_ptr<DOMElement> Convert(xmlNodePtr node) {
-    auto element = std::make_unique<DOMElement>(QualifiedName(node->ns, node->name), int(xmlGetLineNo(node)));
-    for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
-        element->SetAttribute(ns->prefix ? "xmlns:" + FromXmlChars(ns->prefix) : TString("xmlns"),
-                              FromXmlChars(ns->href));
-    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
-        element->SetAttribute(QualifiedName(attr->ns, attr->name), AttributeValue(attr));
-    bool onlyLayoutText = true;
-    for (xmlNodePtr child = node->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) {
-            element->AppendChild(Convert(child));
-        } else if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
-            const TString text = FromXmlChars(child->content);
-            onlyLayoutText = onlyLayoutText && IsLayoutOnly(text);
-            element->AppendText(text);
-        }
-    }
-    // Whitespace between child elements is indentation, not content.
-    if (onlyLayoutText && element->GetChildCount() > 0)
-        element->SetText({});
-    return element;
+bool IsText(const xmlNode* node) {
+    return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE;
 }
+
+// Turns libxml2's tree into the core's DOM. Names come from the parser's dictionary, so each distinct
+// unprefixed name is converted once per document. Depth is bounded by the parser's own limit, so the
+// recursion is safe.
+class TreeConverter {
+public:
+    std::unique_ptr<DOMElement> Convert(xmlNodePtr node) {
+        auto element = std::make_unique<DOMElement>(Name(node->ns, node->name), int(xmlGetLineNo(node)));
+        for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
+            element->AppendAttribute(ns->prefix ? "xmlns:" + FromXmlChars(ns->prefix) : TString("xmlns"),
+                                     FromXmlChars(ns->href));
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next)
+            element->AppendAttribute(Name(attr->ns, attr->name), AttributeValue(attr));
+        // Whitespace between child elements is indentation, not content; an element with text of its own
+        // (mixed content) or without child elements keeps all of its text.
+        bool hasElements = false;
+        bool hasContentText = false;
+        for (const xmlNode* child = node->children; child; child = child->next) {
+            hasElements = hasElements || child->type == XML_ELEMENT_NODE;
+            hasContentText = hasContentText || (IsText(child) && !IsLayoutOnly(child->content));
+        }
+        const bool keepText = hasContentText || !hasElements;
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE)
+                element->AppendChild(Convert(child));
+            else if (keepText && IsText(child))
+                element->AppendText(FromXmlChars(child->content));
+        }
+        return element;
+    }
+
+private:
+    TString Name(const xmlNs* ns, const xmlChar* name) {
+        if (ns && ns->prefix)
+            return FromXmlChars(ns->prefix) + ":" + FromXmlChars(name);
+        const auto known = m_names.find(name);
+        if (known != m_names.end())
+            return known->second;
+        return m_names.emplace(name, FromXmlChars(name)).first->second;
+    }
+
+    std::unordered_map<const xmlChar*, TString> m_names;
+};
 
 std::unique_ptr<DOM> Failed(const TString& message) {
     auto dom = std::make_unique<DOM>();
@@ -211,7 +255,7 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
             return Failed("the XML parser could not start");
         // Text in memory is UTF-8 already, whatever its declaration says.
         xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES |
-                                          (fromText ? XML_PARSE_IGNORE_ENC : 0));
+                                          XML_PARSE_COMPACT | (fromText ? XML_PARSE_IGNORE_ENC : 0));
         ctxt->_private = &diagnostics;
         ctxt->sax->internalSubset = RefuseDoctype;
         xmlParseDocument(ctxt.get());
@@ -219,63 +263,22 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
         ctxt->myDoc = nullptr;
         const bool wellFormed = ctxt->wellFormed && diagnostics.errors.empty() && doc;
         if (wellFormed && schema) {
-            xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-            xmlSchemaSetValidStructuredErrors(valid, CollectError, &diagnostics);
-            const int result = valid ? xmlSchemaValidateDoc(valid, doc.get()) : -1;
-            xmlSchemaFreeValidCtxt(valid);
+            int result = -1;
+            if (xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema)) {
+                xmlSchemaSetValidStructuredErrors(valid, CollectError, &diagnostics);
+                result = xmlSchemaValidateDoc(valid, doc.get());
+                xmlSchemaFreeValidCtxt(valid);
+            }
             if (result != 0 && diagnostics.errors.empty())
                 diagnostics.Add(true, {0, 0, "the document does not match its schema"});
         }
         if (wellFormed && xmlDocGetRootElement(doc.get()))
-            dom->SetRoot(Convert(xmlDocGetRootElement(doc.get())));
+            dom->SetRoot(TreeConverter().Convert(xmlDocGetRootElement(doc.get())));
         else if (diagnostics.errors.empty())
             diagnostics.Add(true, {0, 0, "the document is not well-formed XML"});
     }
     diagnostics.MoveInto(*dom);
     return dom;
-}
-
-// Reads a whole regular file without blocking on a FIFO or device, refusing more than `limit` bytes.
-bool ReadRegularFile(const TString& path, size_t limit, std::string& bytes, TString& problem) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    auto fail = [&](const TString& why) {
-        problem = "cannot read '" + path + "': " + why;
-        return false;
-    };
-    if (fd < 0)
-        return fail(TString(std::generic_category().message(errno)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return fail(TString(std::generic_category().message(errno)));
-    if (!S_ISREG(st.st_mode))
-        return fail(S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file");
-    auto tooLong = [&] {
-        return fail("it is longer than the limit of " +
-                    TString::Number(static_cast<unsigned long long>(limit)) + " bytes");
-    };
-    if (static_cast<unsigned long long>(st.st_size) > limit)
-        return tooLong();
-    bytes.resize(limit + 1);
-    size_t used = 0;
-    while (used < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(TString(std::generic_category().message(errno)));
-        if (n == 0)
-            break;
-        used += size_t(n);
-    }
-    if (used > limit)
-        return tooLong();
-    bytes.resize(used);
-    return true;
 }
 } // namespace
 
@@ -321,6 +324,8 @@ std::shared_ptr<const DOMParser::Schema> DOMParser::CompiledSchema(const TString
 
 DOMParser::DOMParser() = default;
 DOMParser::~DOMParser() = default;
+DOMParser::DOMParser(DOMParser&&) noexcept = default;
+DOMParser& DOMParser::operator=(DOMParser&&) noexcept = default;
 
 void DOMParser::AddXSDResourceId(const TString& resourceId) {
     const std::unique_ptr<UTF8StringTResource> resource = LookupResource(resourceId);
@@ -345,14 +350,24 @@ std::unique_ptr<DOM> DOMParser::ParseString(const TString& text) const {
 }
 
 std::unique_ptr<DOM> DOMParser::ParseBytes(const std::string& bytes) const {
+    if (XMLDiagnostic nul; bytes.size() <= kMaxInputBytes && FindNulByte(bytes, nul)) {
+        auto dom = std::make_unique<DOM>();
+        dom->AddError(std::move(nul));
+        return dom;
+    }
     return ParseBuffer(bytes.data(), bytes.size(), false, m_schema ? m_schema->schema : nullptr);
 }
 
 std::unique_ptr<DOM> DOMParser::ParseFile(const TString& path) const {
     std::string bytes;
-    TString problem;
-    if (!ReadRegularFile(path, kMaxInputBytes, bytes, problem))
-        return Failed(problem);
+    try {
+        bytes = TFile::ReadPrefix(TPath(path), kMaxInputBytes + 1);
+    } catch (const IOException& e) {
+        return Failed(e.GetConcatenatedMessages());
+    }
+    if (bytes.size() > kMaxInputBytes)
+        return Failed("cannot read '" + path + "': it is longer than the limit of " +
+                      TString::Number(static_cast<unsigned long long>(kMaxInputBytes)) + " bytes");
     return ParseBytes(bytes);
 }
 

@@ -86,8 +86,9 @@ TEST(XmlHostile, RefusedWithAClearErrorAndNothingRead) {
         {"past the size cap", "<r>" + std::string(DOMParser::kMaxInputBytes, ' ') + "</r>",
          "more than the limit"},
         {"100,000 nested elements", Repeat("<a>", 100000) + Repeat("</a>", 100000), "nested deeper than 256"},
-        {"invalid UTF-8", "<r>caf\xC3</r>", "UTF-8"},
-        {"NUL byte", std::string("<r>a\0b</r>", 10), "0x0"},
+        {"invalid UTF-8", "<r>caf\xC3</r>", "the input is not valid UTF-8 (bytes 0xC3 0x3C"},
+        {"NUL byte", std::string("<r>\n<a>\0</a></r>", 16),
+         "line 2, column 4: the document holds a NUL byte (byte 7)"},
         {"not XML at all", "hello", "line 1"},
         {"empty", "", "empty"},
     };
@@ -178,6 +179,13 @@ TEST(XmlParse, BytesFollowTheirEncodingDeclaration) {
         DOMParser().ParseBytes("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>");
     ASSERT_FALSE(dom->HasErrors()) << dom->GetConcatenatedErrors().ToUtf8();
     EXPECT_EQ(dom->GetRoot()->GetText(), TString::FromUtf8("caf\u00e9"));
+    // UTF-16 is all zero bytes and NUL-free text.
+    const QString text = QString::fromUtf8("<r>caf\u00e9 \u65e5</r>");
+    std::string utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2);
+    const std::unique_ptr<DOM> wide = DOMParser().ParseBytes(utf16);
+    ASSERT_FALSE(wide->HasErrors()) << wide->GetConcatenatedErrors().ToUtf8();
+    EXPECT_EQ(wide->GetRoot()->GetText(), TString(text.mid(3, 6)));
 }
 
 TEST(XmlParse, ParseXmlStringThrowsWithTheLine) {
@@ -305,7 +313,7 @@ TEST(XmlFile, ReadsRegularFilesOnly) {
         QString path;
         const char* expected;
     } cases[] = {
-        {dir.path(), "is a directory"},
+        {dir.path(), "it is a directory"},
         {fifo, "not a regular file"}, // and it does not wait for a writer
         {dir.filePath("missing.xml"), "No such file"},
         {big, "longer than the limit"},

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     tool::AddQueryCommand(app);
     tool::AddLimitsCommand(app);
     tool::AddTablesCommand(app);
+    tool::AddConnectorsCommands(app);
 
     try {
         app.parse(argc, argv);

@@ -39,5 +39,6 @@ void AddSqlCommand(CLI::App& app);
 void AddQueryCommand(CLI::App& app);
 void AddLimitsCommand(CLI::App& app);
 void AddTablesCommand(CLI::App& app);
+void AddConnectorsCommands(CLI::App& app); // connectors, connectors check, cloudfile
 
 } // namespace tool

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 enum class ProcessKind : int {
@@ -22,7 +23,13 @@ enum class ProcessKind : int {
 };
 
 enum class ProductEdition : int { Desktop = 0, Server = 1, Cloud = 2, Reader = 3 };
-enum class BuildType : int { Release = 0, Debug = 1 };
+// Internal builds (0) offer every connector in every edition and read a user's own connector lists.
+enum class BuildType : int { Internal = 0, Release = 1, Beta = 2 };
+
+namespace AppConfigEnums {
+// The edition a product is licensed as, beside the product it is (::ProductEdition).
+enum class ProductEdition : int { Essentials = 0, Premier = 1, Kiosk = 5, Community = 6 };
+} // namespace AppConfigEnums
 
 // Process-wide application context. Readers and writers may be on any thread.
 class AppConfig {
@@ -36,10 +43,33 @@ public:
     static void SetTestMode(bool on);
     static BuildType GetBuildType();
     static void SetBuildType(BuildType type);
+    static AppConfigEnums::ProductEdition GetProductEdition(); // default Premier
+    static void SetProductEdition(AppConfigEnums::ProductEdition edition);
+    static bool ParseProductEdition(const TString& text, AppConfigEnums::ProductEdition& edition);
+    static bool ParseBuildType(const TString& text, BuildType& type); // internal, release, beta
+    static TString ProductEditionName(AppConfigEnums::ProductEdition edition);
+
+    static bool IsVelorixServer() { return IsServerProcess(); }
+    static bool IsDesktopClient() { return GetProcessKind() == ProcessKind::Desktop; }
+    static bool IsVelorixPrepDesktop() { return GetProcessKind() == ProcessKind::DataPrep; }
+    // The community edition is the public one.
+    static bool IsPublic() { return GetProductEdition() == AppConfigEnums::ProductEdition::Community; }
+    static bool IsCommunity() { return IsPublic() && !IsServerProcess(); }
+    static bool IsCommunityServer() { return IsPublic() && IsServerProcess(); }
+
+    // The application's title and product version ("2024.2.1"), as the host names them; the defaults are
+    // "Velorix" and this library's version.
+    static TString GetAppTitle();
+    static void SetAppTitle(const TString& title);
+    // With `full` false only the release ("2024.2"), so that patch releases share per-user folders.
+    static TString GetAppProductVersion(bool full);
+    static void SetAppProductVersion(const TString& version);
 
     // Reads VELCONNECT_PROCESS_KIND (desktop, dataprep, render, portal, backgroundjob, proxy, gateway,
     // external-protocol-server), VELCONNECT_EDITION, VELCONNECT_TEST_MODE (0/1), VELCONNECT_FEATURE_FLAGS
-    // ("0x0356242C=1,0xA76CC2CA=0") and VELCONNECT_APP_OPTIONS ("name=value;name=value").
+    // ("0x0356242C=1,0xA76CC2CA=0"), VELCONNECT_APP_OPTIONS ("name=value;name=value"),
+    // VELCONNECT_PRODUCT_EDITION (essentials, premier, kiosk, community), VELCONNECT_BUILD_TYPE (internal,
+    // release, beta), VELCONNECT_APP_TITLE and VELCONNECT_PRODUCT_VERSION.
     // Unknown values are reported in `errors` and otherwise ignored.
     static void LoadFromEnvironment(std::vector<TString>* errors = nullptr);
     static bool ParseProcessKind(const TString& text, ProcessKind& kind);
@@ -87,6 +117,8 @@ public:
     static void Clear();
 };
 
+using FeatureFlagId = uint32_t;
+
 // Feature switches by 32-bit id; unknown ids are off unless given a default.
 class FeatureFlags {
 public:
@@ -94,7 +126,8 @@ public:
     static void Set(uint32_t id, bool on);
     static void SetDefault(uint32_t id, bool on); // used unless Set was called
     static void Reset();                          // forget every Set
-    // Parses "0x0356242C=1,0xA76CC2CA=off"; returns false (and sets nothing) on a malformed list.
+    // Parses "0x0356242C=1,0xA76CC2CA=off,CloudFileOneDriveSharePoint=on" (ids, or names the default
+    // lookup knows); returns false (and sets nothing) on a malformed list or an unknown name.
     static bool SetFromText(const TString& list);
 };
 
@@ -107,6 +140,33 @@ int TryGetLastModifiedTimeoutMs();
 // default.
 int FederatedEvaluatorDegreeOfParallelism();
 } // namespace velorix::appoptions
+// Flags the library asks about, by the names the default lookup gives them.
+namespace FeatureFlagIds {
+inline constexpr FeatureFlagId CloudFileAzureDataLakeStorageGen2 = 0xB2802103;
+inline constexpr FeatureFlagId CloudFileOneDriveSharePoint = 0xB01D6B79;
+inline constexpr FeatureFlagId CloudFileGoogleDriveOAuthService = 0x33656526;
+inline constexpr FeatureFlagId CloudFileBoxOAuthService = 0x751CD809;
+inline constexpr FeatureFlagId CloudFileDropboxOAuthService = 0x8D5E9932;
+inline constexpr FeatureFlagId CloudFileOneDriveOAuthService = 0x98058A76;
+inline constexpr FeatureFlagId CloudFileDesktopOAuthService = 0x3108EF1B;
+} // namespace FeatureFlagIds
+
+// Feature flag names and their ids. Names are case-sensitive; the default lookup knows the flags the
+// library asks about, and a host adds its own.
+class FeatureIdLookup {
+public:
+    // 0 for a name it does not know.
+    FeatureFlagId GetId(const TString& name) const;
+    // Empty for an id it does not know.
+    TString GetName(FeatureFlagId id) const;
+    void Register(const TString& name, FeatureFlagId id);
+
+private:
+    mutable std::shared_mutex m_mutex;
+    std::map<TString, FeatureFlagId> m_ids;
+};
+FeatureIdLookup& GetDefaultFeatureIdLookup();
+
 // Switches served by the remote configuration service, by 32-bit id; unknown ids are off.
 class RemoteFeatureFlags {
 public:

@@ -110,6 +110,8 @@ public:
     // Used by the parser while it builds the tree.
     DOMElement& AppendChild(std::unique_ptr<DOMElement> child);
     void AppendText(const TString& text);
+    // Appends without looking for an attribute of the same name (the parser's are unique already).
+    void AppendAttribute(const TString& name, const TString& value) { m_attributes.push_back({name, value}); }
 
 private:
     TString m_name;
@@ -153,7 +155,8 @@ private:
 // nesting deeper than 256 elements, invalid UTF-8, NUL bytes. Faults of the document become errors of
 // the returned DOM; faults of the caller (a schema that does not exist or does not compile) throw.
 // Parsers are cheap; one parser may be used by one thread at a time, and any number of parsers may run
-// at once. Compiled schemas are shared by the whole process.
+// at once. Compiled schemas are shared by the whole process. The first parse installs, for the whole
+// process, a libxml2 external-entity loader that refuses every load.
 class DOMParser {
 public:
     static constexpr size_t kMaxInputBytes = 8 * 1024 * 1024;
@@ -162,6 +165,8 @@ public:
     ~DOMParser();
     DOMParser(const DOMParser&) = delete;
     DOMParser& operator=(const DOMParser&) = delete;
+    DOMParser(DOMParser&&) noexcept;
+    DOMParser& operator=(DOMParser&&) noexcept;
 
     // Validates every document against an XSD from the core's resources (see core/resources.h), or given
     // as text. A parser validates against one schema: a later call replaces the earlier one. The schema is

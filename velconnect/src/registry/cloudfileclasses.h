@@ -1,19 +1,24 @@
 #pragma once
-// The class registry's questions to the cloud-file connectors registry, in one place.
-// SEAM: the cloud-file connectors registry is not in this build yet, so no class is a cloud-file class.
-// Wiring: IsValidCloudFileClass -> CloudFileConnectorsRegistry::Get().IsValidCloudFileClass(connectionClass),
-// IsValidCloudFileTypeClass -> CloudFileConnectorsRegistry::Get().IsValidCloudFileTypeClass(connectionClass,
-// CloudFileType::Excel / Text / SemiStruct).
+// The class registry's questions to the cloud-file connectors registry, in one place. Only "cloudfile:"
+// classes can be cloud-file classes, so other classes never build that registry (which reads the connector
+// lists).
+
+#include "velconnect/connectors/cloudfileconnectorsregistry.h"
 
 #include "core/text.h"
 
 namespace Connect::CloudFileClasses {
-enum class FileType { Excel, Text, SemiStruct };
+using FileType = CloudFileType;
 
-inline bool IsValidCloudFileClass(const TString& /*connectionClass*/) {
-    return false;
+inline bool IsCloudFileClassName(const TString& connectionClass) {
+    return connectionClass.startsWith(QLatin1String("cloudfile:"));
 }
-inline bool IsValidCloudFileTypeClass(const TString& /*connectionClass*/, FileType /*type*/) {
-    return false;
+inline bool IsValidCloudFileClass(const TString& connectionClass) {
+    return IsCloudFileClassName(connectionClass) &&
+           CloudFileConnectorsRegistry::Get().IsValidCloudFileClass(connectionClass);
+}
+inline bool IsValidCloudFileTypeClass(const TString& connectionClass, FileType type) {
+    return IsCloudFileClassName(connectionClass) &&
+           CloudFileConnectorsRegistry::Get().IsValidCloudFileTypeClass(connectionClass, type);
 }
 } // namespace Connect::CloudFileClasses
