@@ -1,8 +1,11 @@
 #pragma once
-// File extensions of the product's own documents, without the dot.
+// File extensions (without the dot) of the kinds of files the product opens.
+
+#include "core/text.h"
 
 namespace FileExtensions {
-inline constexpr char Workbook[] = "vwb";
-inline constexpr char ArchiveWorkbook[] = "vwbx"; // a workbook packaged with its data files
-inline constexpr char RecoveredWorkbook[] = "vwbr";
+// The product's own workbook files.
+inline const TString Workbook = "vwb";
+inline const TString ArchiveWorkbook = "vwbx";
+inline const TString RecoveredWorkbook = "vwbr";
 } // namespace FileExtensions
