@@ -12,6 +12,15 @@
 #include <set>
 
 namespace tool {
+bool SplitAttribute(const std::string& text, TString& key, TString& value) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    key = TString(text.substr(0, eq));
+    value = TString(text.substr(eq + 1));
+    return true;
+}
+
 namespace {
 struct ScrubOptions {
     std::string transform = Connect::kScrubQuillConnectionTransformation;
@@ -21,16 +30,6 @@ struct ScrubOptions {
 };
 
 const char* const kHiddenValue = "********";
-
-// Splits KEY=VALUE at the first '='; false when there is no key.
-bool SplitAttribute(const std::string& text, TString& key, TString& value) {
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        return false;
-    key = TString(text.substr(0, eq));
-    value = TString(text.substr(eq + 1));
-    return true;
-}
 
 void Add(std::unordered_map<TString, TString>& attrs, const TString& key, const TString& value,
          const std::string& where) {

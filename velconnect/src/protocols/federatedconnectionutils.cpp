@@ -17,7 +17,7 @@ const char* const kMask = "********";
     if (!dom.GetErrors().empty() && dom.GetErrors().front().line > 0)
         where = " (line " + TString::Number(dom.GetErrors().front().line) + ")";
     throw DataSourceException(
-        "The federated connection description is not well-formed XML without a DTD or entities" + where + ".",
+        "The federated connection description is not well-formed XML, or it declares a DTD or entities" + where + ".",
         TError::ErrorInfo(VelorixError::MakeError("DataSourceException_AutoGen_0x3F1E5A27"),
                           ErrorSource::User, GrpcStatus::InvalidArgument),
         DataSourceExceptionType::FederatedError);
