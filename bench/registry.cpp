@@ -67,7 +67,8 @@ void BM_Registry_IsFileBasedDataSource(benchmark::State& state) {
     const Connect::IRegistry& registry = FilledRegistry();
     size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(Connect::Registry::Instance().IsFileBasedDataSource(Classes()[i++ % kClasses]));
+        benchmark::DoNotOptimize(
+            Connect::Registry::Instance().IsFileBasedDataSource(Classes()[i++ % kClasses]));
     benchmark::DoNotOptimize(&registry);
 }
 
