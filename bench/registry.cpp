@@ -83,9 +83,10 @@ void BM_Bare_IsFileBased(benchmark::State& state) {
 
 void BM_Registry_Describe(benchmark::State& state) {
     FilledRegistry();
+    const TString locale = "en_US";
     size_t i = 0;
     for (auto _ : state) {
-        TString d = Connect::Registry::Instance().Describe(Classes()[i++ % kClasses], "en_US");
+        TString d = Connect::Registry::Instance().Describe(Classes()[i++ % kClasses], locale);
         benchmark::DoNotOptimize(d);
     }
 }
