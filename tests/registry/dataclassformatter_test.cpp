@@ -81,31 +81,35 @@ const char* const kMembers =
 
 class DataClassFormatting : public HostContextTest {};
 
+// The rows FormatProperties hands to a formatter that names the connection's object `objectName`.
+std::vector<std::string> PropertyRows(const IDataConnection& connection, const TString& objectName) {
+    RecordingPropertyFormatter formatter;
+    formatter.objectName = objectName;
+    DataClassFormatter::FormatProperties(formatter, connection);
+    return formatter.rows;
+}
+
 TEST_F(DataClassFormatting, PropertiesInOrderWithLabels) {
     const RefCntPtr<FakeProvider> nameless = MakeFakeProvider();
     nameless->description = "";
     Connect::Registry::Instance().RegisterProvider("formatter-nameless", nameless);
 
-    MapConnection connection(
-        {{"class", "formatter-nameless"}, {"server", "db.example"}, {"username", "alice"}}, "15.4");
-    connection.relation = std::make_unique<FixedRelation>("orders");
-    RecordingPropertyFormatter formatter;
-    formatter.objectName = "orders";
-    DataClassFormatter::FormatProperties(formatter, connection);
-    EXPECT_EQ(formatter.rows,
+    MapConnection table({{"class", "formatter-nameless"}, {"server", "db.example"}, {"username", "alice"}},
+                        "15.4");
+    table.relation = std::make_unique<FixedRelation>("orders");
+    EXPECT_EQ(PropertyRows(table, "orders"),
               (std::vector<std::string>{"Type=formatter-nameless", "Server=db.example", "Server Version=15.4",
                                         "Directory=(absent)", "File Name=(absent)", "Database=(absent)",
                                         "Table=orders", "Username=alice"}));
 
     // No server version and no relation: no version row, and the object is a cube.
-    MapConnection cube(ConnectionAttributeMap{{"class", "formatter-unregistered"}});
-    RecordingPropertyFormatter cubeFormatter;
-    cubeFormatter.objectName = "Sales Cube";
-    DataClassFormatter::FormatProperties(cubeFormatter, cube);
-    EXPECT_EQ(cubeFormatter.rows,
+    const MapConnection cube(ConnectionAttributeMap{{"class", "formatter-unregistered"}});
+    EXPECT_EQ(PropertyRows(cube, "Sales Cube"),
               (std::vector<std::string>{"Type=unknown", "Server=(absent)", "Directory=(absent)",
                                         "File Name=(absent)", "Database=(absent)", "Cube=Sales Cube",
                                         "Username=(absent)"}));
+    // Nothing bound: no object row.
+    EXPECT_EQ(PropertyRows(cube, "").size(), 6u);
 }
 
 TEST_F(DataClassFormatting, OutputWithoutUserNamesOrSecretsAnywhere) {
