@@ -1,5 +1,5 @@
-// velconnect sql: statements the SQLite dialect writes for real input (a CSV file, an initial-SQL file, a
-// list of conditions).
+// velconnect sql: statements the SQLite or PostgreSQL dialect writes for real input (a CSV file, an
+// initial-SQL file, a list of conditions).
 #include "tool.h"
 
 #include "sqlitedialect.h"

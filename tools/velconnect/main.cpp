@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     tool::AddSqlCommand(app);
     tool::AddClassesCommand(app);
     tool::AddFederatedCommand(app);
+    tool::AddQueryCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -2,6 +2,7 @@
 #include "tool.h"
 
 #include "ansiregistration.h"
+#include "postgresregistration.h"
 #include "sqliteregistration.h"
 
 namespace tool {
@@ -20,5 +21,6 @@ void RegisterModules() {
     DialectRegistry& dialects = *DialectRegistry::Singleton();
     RegisterAnsiModule(classes, dialects);
     RegisterSQLiteModule(classes, dialects);
+    RegisterPostgresModule(classes, dialects);
 }
 } // namespace tool

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IBaseDialect;
@@ -25,9 +26,6 @@ public:
 inline std::string Utf8(const TString& s) {
     return s.ToUtf8();
 }
-
-// Splits KEY=VALUE at the first '='; false when there is no key.
-bool SplitAttribute(const std::string& text, TString& key, TString& value);
 
 // Prints a JSON document on standard output.
 void PrintJson(const nlohmann::json& doc);
@@ -51,6 +49,12 @@ const SQLDialect& FindStatementDialect(const DialectChoice& choice);
 // Registers the connector modules into the process-wide registries, as a host does at start-up.
 void RegisterModules();
 
+// Splits KEY=VALUE at the first '='; false when there is no key.
+bool SplitAttribute(const std::string& text, TString& key, TString& value);
+// One KEY=VALUE per line into `attrs`; blank lines and lines starting with '#' are skipped, a key given
+// twice is a Failure naming the line. "-" reads standard input.
+void ReadAttributeFile(const std::string& path, std::unordered_map<TString, TString>& attrs);
+
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
@@ -60,5 +64,6 @@ void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
 void AddClassesCommand(CLI::App& app);
 void AddFederatedCommand(CLI::App& app);
+void AddQueryCommand(CLI::App& app);
 
 } // namespace tool
