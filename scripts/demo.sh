@@ -65,9 +65,9 @@ run_head 6 strings --locale de_AT
 run_head 7 strings --locale ja_JP --json
 
 # The SQLite dialect: a CSV file becomes a table, loaded with length-bounded INSERT statements.
-run functions --dialect sqlite --name FIND
+run functions --class sqlite --version 3.40 --name FIND
 run sql create-table examples/people.csv
-run sql insert examples/people.csv --max-length 300
+run sql insert examples/people.csv --class sqlite --version 3.40 --max-length 300
 query="SELECT id, name, city, balance, score, born, last_seen, active FROM people ORDER BY id;"
 printf '\n$ { velconnect sql create-table examples/people.csv && velconnect sql insert examples/people.csv --max-length 300; echo "%s"; } | sqlite3 -box :memory:\n' "$query"
 { "$tool" sql create-table examples/people.csv && "$tool" sql insert examples/people.csv --max-length 300; echo "$query"; } |
@@ -102,6 +102,14 @@ run_fails connectors check examples/connectors/malformed-list.xml
 run cloudfile cloudfile:googledrive-excel-direct --locale ja_JP
 run --feature CloudFileOneDriveSharePoint=on cloudfile onedrivesharepoint --locale de_DE
 run_head 8 cloudfile cloudfile:box-textscan.v2 --json
+
+# The connection class registry: classes the modules registered, one class's answers, an unknown class.
+run classes
+run classes --server --json
+run_head 12 class sqlite --version 3.40
+run_head 6 class snowflake authentication=oauth
+run federated scrub examples/federated-connection.xml
+run federated scrub examples/federated-connection.xml --mask
 
 # The PostgreSQL dialect and a real connection, beside a throw-away local server.
 printf '\n# PostgreSQL: the same CSV loaded into a throw-away local server and queried through a connection file\n'

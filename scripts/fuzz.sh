@@ -10,13 +10,13 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVELCONNECT_SANITIZE=fuzzer -DVELCONNECT_TESTS=OFF -DVELCONNECT_BENCHMARKS=OFF
 fi
-cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target fuzz_xml fuzz_connectorlist
+cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target fuzz_xml fuzz_connectorlist fuzz_federated
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$build_dir/fuzz-work
 rm -rf "$work/seeds"
-for target in xml connectorlist; do
+for target in xml connectorlist federated; do
     seeds=$work/seeds/$target
     mkdir -p "$seeds" "$work/corpus/$target"
     cp fuzz/corpus/"$target"/* fuzz/corpus/hostile/* examples/connectors/*.xml core/resources/dynamic-connectors.xml \

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/lookup.h"
 
+#include <cstdlib>
 #include <set>
 
 using Connect::IRegistry;
@@ -469,4 +470,39 @@ TEST(ClassRules, NamesAndExtensionsCompareExactlyUnlessStatedOtherwise) {
     EXPECT_TRUE(IsCubeExtension("cub"));
     EXPECT_TRUE(IsSpatialExtension("geojson"));
     EXPECT_FALSE(IsSpatialExtension("SHP"));
+}
+
+// The test-run and vault-client answers are read once per process, so each case runs in a fresh one.
+TEST(CredentialsTestClientDeathTest, EnvironmentCredentialsAreIgnoredByProductionServers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("CYB_envclass_LOGIN_ID", "login", 1);
+    ::setenv("CYB_envclass_API_KEY", "key", 1);
+    ::setenv("CYB_halfclass_LOGIN_ID", "login", 1);
+    const struct {
+        ProcessKind process;
+        bool testMode;
+        const char* vaultOption;
+        const char* connectionClass;
+        bool enabled;
+    } cases[] = {
+        {ProcessKind::Desktop, false, "", "envclass", true},
+        {ProcessKind::Desktop, false, "", "halfclass", false},
+        {ProcessKind::Desktop, false, "", "ENVCLASS", false},
+        {ProcessKind::Render, false, "", "envclass", false},
+        {ProcessKind::Render, false, "true", "envclass", true},
+        {ProcessKind::Render, true, "", "envclass", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                AppConfig::SetProcessKind(c.process);
+                AppConfig::SetTestMode(c.testMode);
+                ApplicationOptions::Set("UseCyberArkClient", c.vaultOption);
+                std::exit(Connect::Registry::IsCredentialsServiceTestClientEnabled(c.connectionClass) ? 1
+                                                                                                      : 0);
+            },
+            ::testing::ExitedWithCode(c.enabled ? 1 : 0), "")
+            << AppConfig::ProcessKindName(c.process).ToUtf8() << " test mode " << c.testMode << " vault '"
+            << c.vaultOption << "' " << c.connectionClass;
+    }
 }

@@ -1,16 +1,14 @@
 // velconnect functions: a dialect's function table.
 #include "tool.h"
 
-#include "ansidialect.h"
-#include "postgresdialect.h"
-#include "sqlitedialect.h"
+#include "velconnect/dialects/ibasedialect.h"
 
 #include <iostream>
 
 namespace tool {
 namespace {
 struct FunctionsOptions {
-    std::string dialect = "ansi";
+    DialectChoice dialect{"ansi"};
     std::string name;
     bool json = false;
 };
@@ -28,16 +26,7 @@ std::string ArgTypes(const Expression::Function& fn) {
 }
 
 void Run(const FunctionsOptions& o) {
-    std::unique_ptr<IBaseDialect> made;
-    if (o.dialect == "ansi")
-        made = std::make_unique<AnsiDialect>();
-    else if (o.dialect == "sqlite")
-        made = std::make_unique<SQLiteDialect>();
-    else if (o.dialect == "postgres")
-        made = std::make_unique<PostgresDialect>();
-    else
-        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi, sqlite, postgres)");
-    const IBaseDialect& dialect = *made;
+    const IBaseDialect& dialect = FindDialect(o.dialect);
     const TString wanted(o.name);
     nlohmann::json rows = nlohmann::json::array();
     size_t shown = 0;
@@ -72,7 +61,7 @@ void AddFunctionsCommand(CLI::App& app) {
     auto o = std::make_shared<FunctionsOptions>();
     CLI::App* cmd =
         app.add_subcommand("functions", "List a dialect's function table (name, flags, types, formula)");
-    cmd->add_option("--dialect", o->dialect, "dialect to list")->capture_default_str();
+    AddDialectOptions(cmd, o->dialect);
     cmd->add_option("--name", o->name, "only functions of this name (any case)");
     cmd->add_flag("--json", o->json, "print JSON");
     cmd->callback([o] { Run(*o); });

@@ -2,7 +2,6 @@
 // initial-SQL file, a list of conditions).
 #include "tool.h"
 
-#include "postgresdialect.h"
 #include "sqlitedialect.h"
 
 #include <QDate>
@@ -19,7 +18,7 @@
 namespace tool {
 namespace {
 
-// The shared conditional shapes, in the tool's reach.
+// The shared conditional shapes, in reach.
 class ToolDialect : public SQLiteDialect {
 public:
     using BaseDialect::FormatIfThenElse_BalancedIIF;
@@ -29,14 +28,6 @@ public:
     using BaseDialect::FormatSimpleCase_CASE;
     using BaseDialect::FormatSimpleCase_IIF;
 };
-
-std::unique_ptr<SQLDialect> MakeDialect(const std::string& dialect) {
-    if (dialect == "sqlite")
-        return std::make_unique<SQLiteDialect>();
-    if (dialect == "postgres")
-        return std::make_unique<PostgresDialect>();
-    throw Failure("unknown dialect '" + dialect + "' (known: sqlite, postgres)");
-}
 
 TString ReadText(const std::string& path) {
     if (path == "-") {
@@ -257,7 +248,7 @@ DataType ToDataType(ColumnType type) {
 struct TableOptions {
     std::string path;
     std::string table;
-    std::string dialect = "sqlite";
+    DialectChoice dialect{"sqlite"};
     std::vector<std::string> types;
     std::string nullText;
     size_t maxLength = 0;
@@ -333,8 +324,7 @@ LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
 }
 
 void RunCreateTable(const TableOptions& o) {
-    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
-    const SQLDialect& dialect = *made;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     const LoadedTable t = Load(o, dialect);
     const std::vector<TString> statements =
         dialect.FormatCreateTable(QualifiedName({t.name}), o.temporary, false, t.columns);
@@ -347,12 +337,13 @@ void RunCreateTable(const TableOptions& o) {
         columns.push_back({{"name", Utf8(t.columns[c].name)},
                            {"type", TypeName(t.types[c])},
                            {"definition", Utf8(dialect.FormatColumnDefinition(t.columns[c]))}});
-    PrintJson({{"dialect", o.dialect}, {"columns", columns}, {"statements", TextList(statements)}});
+    PrintJson({{"dialect", Utf8(dialect.GetDialectClass())},
+               {"columns", columns},
+               {"statements", TextList(statements)}});
 }
 
 void RunInsert(const TableOptions& o) {
-    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
-    const SQLDialect& dialect = *made;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     const LoadedTable t = Load(o, dialect);
     if (t.tuples.empty())
         throw Failure(o.path + ": no rows to insert");
@@ -362,18 +353,19 @@ void RunInsert(const TableOptions& o) {
         PrintStatements(statements);
         return;
     }
-    PrintJson({{"dialect", o.dialect}, {"rows", t.tuples.size()}, {"statements", TextList(statements)}});
+    PrintJson({{"dialect", Utf8(dialect.GetDialectClass())},
+               {"rows", t.tuples.size()},
+               {"statements", TextList(statements)}});
 }
 
 struct SplitOptions {
     std::string path;
-    std::string dialect = "sqlite";
+    DialectChoice dialect{"sqlite"};
     bool json = false;
 };
 
 void RunSplit(const SplitOptions& o) {
-    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
-    const SQLDialect& dialect = *made;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     const std::vector<TString> statements = dialect.FormatInitialSQL(ReadText(o.path));
     if (!o.json) {
         PrintStatements(statements);
@@ -387,13 +379,12 @@ struct CaseOptions {
     std::string simple;
     std::string shape = "all";
     std::string formula = "IIF(%1, %2, %3)";
-    std::string dialect = "sqlite";
+    DialectChoice dialect{"sqlite"};
     bool json = false;
 };
 
 void RunCase(const CaseOptions& o) {
-    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
-    const SQLDialect& dialect = *made;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     std::vector<TString> items;
     for (const std::string& item : o.items)
         items.emplace_back(item);
@@ -441,7 +432,7 @@ void AddTableOptions(CLI::App* cmd, const std::shared_ptr<TableOptions>& o) {
         "--type", o->types,
         "column type COLUMN=int|real|string|date|datetime|bool (repeatable; others are inferred)");
     cmd->add_option("--null", o->nullText, "unquoted field text read as NULL (default: the empty field)");
-    cmd->add_option("--dialect", o->dialect, "dialect to write")->capture_default_str();
+    AddDialectOptions(cmd, o->dialect);
     cmd->add_flag("--json", o->json, "print JSON");
 }
 } // namespace
@@ -469,7 +460,7 @@ void AddSqlCommand(CLI::App& app) {
     auto split = std::make_shared<SplitOptions>();
     CLI::App* splitCmd = sql->add_subcommand("split", "The statements of an initial-SQL file");
     splitCmd->add_option("file", split->path, "initial-SQL file (- for standard input)")->required();
-    splitCmd->add_option("--dialect", split->dialect, "dialect to split with")->capture_default_str();
+    AddDialectOptions(splitCmd, split->dialect);
     splitCmd->add_flag("--json", split->json, "print JSON");
     splitCmd->callback([split] { RunSplit(*split); });
 
@@ -485,7 +476,7 @@ void AddSqlCommand(CLI::App& app) {
         ->capture_default_str();
     caseCmd->add_option("--iif", cases->formula, "IIF formula with %1 condition, %2 then, %3 else")
         ->capture_default_str();
-    caseCmd->add_option("--dialect", cases->dialect, "dialect to write")->capture_default_str();
+    AddDialectOptions(caseCmd, cases->dialect);
     caseCmd->add_flag("--json", cases->json, "print JSON");
     caseCmd->callback([cases] { RunCase(*cases); });
 }

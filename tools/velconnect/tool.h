@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class IBaseDialect;
+class SQLDialect;
+
 namespace tool {
 
 // A handled failure: main prints its text on one line and exits with status 1.
@@ -29,6 +32,22 @@ void PrintJson(const nlohmann::json& doc);
 // Texts as a JSON array of UTF-8 strings.
 nlohmann::json TextList(const std::vector<TString>& texts);
 
+// How a subcommand picks its dialect, always through the dialect registry: by name (--dialect), or by
+// connection class and version (--class, --version), as a host finds the dialect of a connection.
+struct DialectChoice {
+    explicit DialectChoice(std::string defaultName) : name(std::move(defaultName)) {}
+    std::string name;
+    std::string connectionClass;
+    std::string version;
+};
+void AddDialectOptions(CLI::App* cmd, DialectChoice& choice);
+const IBaseDialect& FindDialect(const DialectChoice& choice);
+// A dialect that writes whole statements; a failure for one that only writes expressions.
+const SQLDialect& FindStatementDialect(const DialectChoice& choice);
+
+// Registers the connector modules into the process-wide registries, as a host does at start-up.
+void RegisterModules();
+
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
@@ -36,6 +55,8 @@ void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
+void AddClassesCommand(CLI::App& app);
+void AddFederatedCommand(CLI::App& app);
 void AddQueryCommand(CLI::App& app);
 void AddLimitsCommand(CLI::App& app);
 void AddTablesCommand(CLI::App& app);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TString : public QString {
@@ -103,10 +104,20 @@ inline TString operator+(QChar a, const TString& b) {
 }
 
 namespace std {
+// Hash tables keyed by text sit on hot lookup paths: both work on the code units in place, inline.
 template <> struct hash<TString> {
     size_t operator()(const TString& s) const noexcept {
         return std::hash<std::u16string_view>()(
-            std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+            std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())));
+    }
+};
+// Exact code-unit equality, as QString's operator== (a null and an empty text are equal).
+template <> struct equal_to<TString> {
+    bool operator()(const TString& a, const TString& b) const noexcept {
+        return a.size() == b.size() &&
+               std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(a.constData()),
+                                                   reinterpret_cast<const char16_t*>(b.constData()),
+                                                   size_t(a.size())) == 0;
     }
 };
 } // namespace std
