@@ -50,6 +50,8 @@ has out 'note=a\tb\x1B[2J' || fail "scrub control characters: not shown escaped"
 [ "$(tr -d '\n' <"$work/out" | tr -d '[:print:]' | wc -c)" = 0 ] || fail "scrub control characters: raw in output"
 run 1 "scrub --file on a directory" scrub --file "$work"
 has err "directory" || fail "scrub --file on a directory: no reason"
+run 1 "scrub --file on an empty file" scrub --file /dev/null
+has err "no attributes" || fail "scrub --file on an empty file: no reason"
 run 1 "scrub --file on a missing file" scrub --file "$work/none.txt"
 has err "No such file" || fail "scrub --file on a missing file: no reason"
 printf 'class=postgres\nuser=M\xfcller\n' >"$work/latin1.txt"

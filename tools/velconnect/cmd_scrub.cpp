@@ -70,6 +70,8 @@ void Run(const ScrubOptions& o) {
         if (!input.emplace(key, value).second)
             throw CLI::ValidationError("KEY=VALUE", "attribute '" + Printable(key) + "' is given twice");
     }
+    if (input.empty() && !o.file.empty())
+        throw Failure(o.file + ": no attributes (expected KEY=VALUE lines)");
     if (input.empty())
         throw CLI::ValidationError("KEY=VALUE", "give at least one attribute, or --file");
 
