@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-tsan
-targets=(test_attributes_concurrency test_core test_capabilities test_dialects)
-tests='^(AttributesConcurrency\.|InitOnce\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.)'
+targets=(test_attributes_concurrency test_core test_capabilities test_dialects test_registry)
+tests='^(AttributesConcurrency\.|InitOnce\.|XmlConcurrency\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.|RegistryThreads\.)'
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
         -DVELCONNECT_SANITIZE=thread -DVELCONNECT_BENCHMARKS=OFF

@@ -11,6 +11,19 @@ std::atomic<int> sProcessKind{int(ProcessKind::Desktop)};
 std::atomic<int> sEdition{int(ProductEdition::Desktop)};
 std::atomic<bool> sTestMode{false};
 std::atomic<int> sBuildType{int(BuildType::Release)};
+std::atomic<bool> sUnitTest{false};
+std::atomic<bool> sPerformanceTest{false};
+std::atomic<int> sUseExternalProtocol{0};
+
+struct ExternalVersion {
+    std::mutex mutex;
+    TString version = VELCORE_VERSION;
+    TString build;
+};
+ExternalVersion& AppVersion() {
+    static ExternalVersion v;
+    return v;
+}
 
 struct Options {
     std::shared_mutex mutex;
@@ -29,6 +42,28 @@ struct Flags {
 Flags& FlagTable() {
     static Flags f;
     return f;
+}
+Flags& RemoteFlagTable() {
+    static Flags f;
+    return f;
+}
+
+bool IsOnIn(Flags& f, uint32_t id) {
+    std::shared_lock lock(f.mutex);
+    if (const auto it = f.set.find(id); it != f.set.end())
+        return it->second;
+    const auto d = f.defaults.find(id);
+    return d != f.defaults.end() && d->second;
+}
+
+void SetIn(Flags& f, uint32_t id, bool on) {
+    std::unique_lock lock(f.mutex);
+    f.set[id] = on;
+}
+
+void ResetIn(Flags& f) {
+    std::unique_lock lock(f.mutex);
+    f.set.clear();
 }
 
 thread_local std::shared_ptr<SessionContext> tCurrentSession;
@@ -90,6 +125,40 @@ BuildType AppConfig::GetBuildType() {
 }
 void AppConfig::SetBuildType(BuildType type) {
     sBuildType = int(type);
+}
+
+AppConfig& AppConfig::GetInstance() {
+    static AppConfig instance;
+    return instance;
+}
+bool AppConfig::IsUnitTest() {
+    return sUnitTest.load();
+}
+void AppConfig::SetUnitTest(bool on) {
+    sUnitTest = on;
+}
+bool AppConfig::IsPerformanceTest() {
+    return sPerformanceTest.load();
+}
+void AppConfig::SetPerformanceTest(bool on) {
+    sPerformanceTest = on;
+}
+int AppConfig::GetUseExternalProtocol() {
+    return sUseExternalProtocol.load();
+}
+void AppConfig::SetUseExternalProtocol(int policy) {
+    sUseExternalProtocol = policy;
+}
+TString AppConfig::GetAppExternalVersion(bool withBuild) {
+    ExternalVersion& v = AppVersion();
+    std::lock_guard lock(v.mutex);
+    return withBuild && !v.build.isEmpty() ? v.version + "-" + v.build : v.version;
+}
+void AppConfig::SetAppExternalVersion(const TString& version, const TString& build) {
+    ExternalVersion& v = AppVersion();
+    std::lock_guard lock(v.mutex);
+    v.version = version;
+    v.build = build;
 }
 
 bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
@@ -177,17 +246,11 @@ void ApplicationOptions::Clear() {
 }
 
 bool FeatureFlags::IsOn(uint32_t id) {
-    Flags& f = FlagTable();
-    std::shared_lock lock(f.mutex);
-    if (const auto it = f.set.find(id); it != f.set.end())
-        return it->second;
-    const auto d = f.defaults.find(id);
-    return d != f.defaults.end() && d->second;
+    return IsOnIn(FlagTable(), id);
 }
 
 void FeatureFlags::Set(uint32_t id, bool on) {
-    std::unique_lock lock(FlagTable().mutex);
-    FlagTable().set[id] = on;
+    SetIn(FlagTable(), id, on);
 }
 
 void FeatureFlags::SetDefault(uint32_t id, bool on) {
@@ -196,8 +259,7 @@ void FeatureFlags::SetDefault(uint32_t id, bool on) {
 }
 
 void FeatureFlags::Reset() {
-    std::unique_lock lock(FlagTable().mutex);
-    FlagTable().set.clear();
+    ResetIn(FlagTable());
 }
 
 bool FeatureFlags::SetFromText(const TString& list) {
@@ -221,6 +283,30 @@ bool FeatureFlags::SetFromText(const TString& list) {
         Set(id, on);
     return true;
 }
+
+bool RemoteFeatureFlags::IsOn(uint32_t id) {
+    return IsOnIn(RemoteFlagTable(), id);
+}
+
+void RemoteFeatureFlags::Set(uint32_t id, bool on) {
+    SetIn(RemoteFlagTable(), id, on);
+}
+
+void RemoteFeatureFlags::Reset() {
+    ResetIn(RemoteFlagTable());
+}
+
+namespace velorix::appoptions {
+TString AllowedConnectionsDatasource() {
+    return ApplicationOptions::Get("AllowedConnectionsDatasource");
+}
+TString AllowedConnectionsLivedb() {
+    return ApplicationOptions::Get("AllowedConnectionsLivedb");
+}
+bool UseCyberArkClient() {
+    return ApplicationOptions::GetBool("UseCyberArkClient");
+}
+} // namespace velorix::appoptions
 
 std::shared_ptr<SessionContext> SessionContext::Current() {
     return tCurrentSession;

@@ -1,3 +1,4 @@
+#include "core/files.h"
 #include "core/strings.h"
 #include "core/text.h"
 
@@ -85,6 +86,8 @@ TEST(TString, EveryCharacterSurvivesTheTripThroughUtf8) {
         }
     }
     EXPECT_EQ(TString("\xEF\xBB\xBFx").at(0).unicode(), 0xFEFF);
+    // Decoding a file drops its byte-order mark, and only that: a second U+FEFF is text.
+    EXPECT_EQ(TTextEncoding::Decode("\xEF\xBB\xBF\xEF\xBB\xBFx"), TString(QChar(0xFEFF)) + "x");
 }
 
 TEST(FindInvalidUtf8, NamesTheFirstByteOfABadSequence) {

@@ -21,6 +21,15 @@ must_have=(
     "Connect::ConnectionFieldsFilterFactory::"
     "Connect::KeychainAttributeExtractorWrapper::"
     "ConnectionFullName::"
+    "DialectRegistry::Singleton("
+    "BaseDialect::GetDialect("
+    "BaseDialect::sDialects"
+    "Connect::Registry::Instance("
+    "Connect::Registry::IsSpatialFile("
+    "typeinfo for Connect::Provider"
+    "Connect::CreateNullProvider("
+    "Connect::CreateNullConnectionResolver("
+    "DataClassFormatter::OutputConnection("
 )
 must_not_have=(
     "DatepartFunction::"
@@ -34,6 +43,9 @@ must_not_have=(
     "LegacyNormalizer"
     "QuillConnectionScrubber"
     "Connect::ModifiableAttributeCollection::"
+    "RegistryImpl"
+    "NullConnectionResolver::"
+    "NullDataDrivenResolverRegistry::"
 )
 
 status=0

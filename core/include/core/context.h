@@ -44,6 +44,29 @@ public:
     static void LoadFromEnvironment(std::vector<TString>* errors = nullptr);
     static bool ParseProcessKind(const TString& text, ProcessKind& kind);
     static TString ProcessKindName(ProcessKind kind);
+
+    // The same context under the names the connection class registry asks by.
+    static AppConfig& GetInstance();
+    bool GetTestMode() const { return IsTestMode(); }
+    bool GetIsExternalProtocolServer() const {
+        return GetProcessKind() == ProcessKind::ExternalProtocolServer;
+    }
+    static bool IsVelorixPrep() { return GetProcessKind() == ProcessKind::DataPrep; }
+    static bool IsBatchRunner() { return GetProcessKind() == ProcessKind::BackgroundJob; }
+    static bool IsServer() { return IsServerProcess(); }
+    // Set by test harnesses that are not in test mode (unit and performance test runs).
+    static bool IsUnitTest();
+    static void SetUnitTest(bool on);
+    static bool IsPerformanceTest();
+    static void SetPerformanceTest(bool on);
+    // Whether connections may go through an external protocol server: 0 never, other values as the host
+    // defines them (default 0).
+    static int GetUseExternalProtocol();
+    static void SetUseExternalProtocol(int policy);
+    // The product's external version ("2025.1.2"); with `withBuild` and a build set, followed by "-" and the
+    // build ("2025.1.2-4310.1"). The default is this library's own version.
+    static TString GetAppExternalVersion(bool withBuild);
+    static void SetAppExternalVersion(const TString& version, const TString& build = TString());
 };
 
 // Named application options (text values); absent options read as empty.
@@ -65,6 +88,23 @@ public:
     // Parses "0x0356242C=1,0xA76CC2CA=off"; returns false (and sets nothing) on a malformed list.
     static bool SetFromText(const TString& list);
 };
+
+// Switches served by the remote configuration service, by 32-bit id; unknown ids are off.
+class RemoteFeatureFlags {
+public:
+    static bool IsOn(uint32_t id);
+    static void Set(uint32_t id, bool on);
+    static void Reset();
+};
+
+// Application options the library reads by name.
+namespace velorix::appoptions {
+// Comma-separated connection classes a server allows (empty: no restriction).
+TString AllowedConnectionsDatasource(); // option "AllowedConnectionsDatasource"
+TString AllowedConnectionsLivedb();     // option "AllowedConnectionsLivedb"
+// Credentials come from the vault client rather than the environment (option "UseCyberArkClient").
+bool UseCyberArkClient();
+} // namespace velorix::appoptions
 
 class IProtocolPool;
 
