@@ -1,5 +1,6 @@
 #include "sqlitedialect.h"
 
+#include <charconv>
 #include <cmath>
 
 using namespace Expression;
@@ -73,41 +74,69 @@ private:
     // and the sqlite3 shell drops a carriage return that ends an input line.
     static bool IsSpelledOut(QChar c) { return c == u'\0' || c == u'\r'; }
 
-    // The text as quoted runs and char(...) calls for the characters above, concatenated. The || operators
-    // nest as a balanced tree, so even thousands of pieces stay far below SQLite's expression depth limit.
+    // A piece of a text: a run of ordinary characters, written quoted, or of the characters above, written
+    // as one char(...) call.
+    struct Piece {
+        int begin, end;
+        bool spelledOut;
+    };
+
+    // The text as its pieces concatenated. The || operators nest as a balanced tree, so even thousands of
+    // pieces stay far below SQLite's expression depth limit. Written straight into the result, as the
+    // plain form is.
     void WriteWithCharCalls(const TString& value) {
         constexpr int kMaxCharArguments = 100; // SQLite takes at most 127 arguments per call
-        std::vector<TString> pieces;
+        std::vector<Piece> pieces;
         const int n = value.size();
         for (int i = 0; i < n;) {
-            int j = i;
-            if (!IsSpelledOut(value.at(i))) {
-                while (j < n && !IsSpelledOut(value.at(j)))
-                    ++j;
-                pieces.push_back(Quoted(value.mid(i, j - i)));
-            } else {
-                TString call = "char(";
-                for (; j < n && j - i < kMaxCharArguments && IsSpelledOut(value.at(j)); ++j)
-                    call += (j > i ? "," : "") + TString::Number(int(value.at(j).unicode()));
-                pieces.push_back(call + ")");
-            }
+            const bool spelledOut = IsSpelledOut(value.at(i));
+            int j = i + 1;
+            while (j < n && IsSpelledOut(value.at(j)) == spelledOut &&
+                   (!spelledOut || j - i < kMaxCharArguments))
+                ++j;
+            pieces.push_back({i, j, spelledOut});
             i = j;
         }
         m_result.clear();
-        AppendConcatenation(pieces, 0, pieces.size());
+        m_result.reserve(n * 4 + int(pieces.size()) * 8);
+        AppendConcatenation(value, pieces, 0, pieces.size());
     }
 
-    void AppendConcatenation(const std::vector<TString>& pieces, size_t begin, size_t end) {
+    void AppendConcatenation(const TString& value, const std::vector<Piece>& pieces, size_t begin,
+                             size_t end) {
         if (end - begin == 1) {
-            m_result += pieces[begin];
+            AppendPiece(value, pieces[begin]);
             return;
         }
         const size_t middle = begin + (end - begin) / 2;
         m_result += u'(';
-        AppendConcatenation(pieces, begin, middle);
-        m_result += " || ";
-        AppendConcatenation(pieces, middle, end);
+        AppendConcatenation(value, pieces, begin, middle);
+        m_result += QLatin1String(" || ");
+        AppendConcatenation(value, pieces, middle, end);
         m_result += u')';
+    }
+
+    void AppendPiece(const TString& value, const Piece& piece) {
+        if (piece.spelledOut) {
+            m_result += QLatin1String("char(");
+            for (int i = piece.begin; i < piece.end; ++i) {
+                if (i > piece.begin)
+                    m_result += u',';
+                char digits[8];
+                const char* end =
+                    std::to_chars(digits, digits + sizeof digits, unsigned(value.at(i).unicode())).ptr;
+                m_result += QLatin1String(digits, int(end - digits));
+            }
+            m_result += u')';
+            return;
+        }
+        m_result += u'\'';
+        for (int i = piece.begin; i < piece.end; ++i) {
+            m_result += value.at(i);
+            if (value.at(i) == u'\'')
+                m_result += u'\'';
+        }
+        m_result += u'\'';
     }
 
     static TString Quoted(const TString& text) {
