@@ -1,5 +1,6 @@
 // The bulk INSERT of bench/sqlwriting.cpp's 100,000 rows, written by knex for SQLite (text only, no
-// database). Prints one JSON line with the statement's length and the time to write it.
+// database). Prints one JSON line with the statement's length and the time to write it; a third argument
+// names a file that receives the statement (bench/peers/pg_load.sh runs it on PostgreSQL).
 'use strict';
 const client = process.argv[3] || 'sqlite3';
 const knex = require('knex')({ client, useNullAsDefault: true });
@@ -33,6 +34,7 @@ while (times.length < 3 || (times.length < 10 && Number(process.hrtime.bigint() 
     times.push(Number(process.hrtime.bigint() - t0) / 1e9);
 }
 times.sort((a, b) => a - b);
+if (process.argv[4]) require('fs').writeFileSync(process.argv[4], text);
 const seconds = times[Math.floor(times.length / 2)];
 console.log(JSON.stringify({
     peer: `knex ${require('knex/package.json').version} (${client} dialect, Node ${process.version})`,

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -353,10 +354,16 @@ const std::vector<TString>& SupportedLocales() {
 TString ToISOCode(const TString& locale) {
     TString t = locale.trimmed();
     t.replace('-', '_');
-    const int us = t.indexOf('_');
-    if (us < 0)
-        return t.toLower();
-    return t.left(us).toLower() + "_" + t.mid(us + 1).toUpper();
+    std::vector<TString> parts = t.Split('_');
+    parts[0] = parts[0].toLower();
+    for (size_t i = 1; i < parts.size(); ++i) {
+        TString& part = parts[i];
+        // Four letters make a script ("Hant"), which is written capitalised; the rest are regions.
+        const bool script =
+            part.size() == 4 && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isLetter(); });
+        part = script ? part.left(1).toUpper() + part.mid(1).toLower() : part.toUpper();
+    }
+    return TString::Join(parts, "_");
 }
 
 TString GetClosestSupportedLanguageCode(const TString& locale) {
@@ -365,10 +372,20 @@ TString GetClosestSupportedLanguageCode(const TString& locale) {
     for (const TString& s : all)
         if (s == iso)
             return s;
-    const TString lang = iso.left(iso.indexOf('_') < 0 ? iso.size() : iso.indexOf('_'));
-    // Chinese splits by script, not by language: Hong Kong and Macau read Traditional.
-    if (lang == "zh")
-        return (iso == "zh_HK" || iso == "zh_MO" || iso.contains("Hant")) ? "zh_TW" : "zh_CN";
+    const std::vector<TString> parts = iso.Split('_');
+    const TString& lang = parts[0];
+    if (lang == "zh") {
+        // Chinese splits by script, not by language: a script subtag decides; without one, Taiwan, Hong
+        // Kong and Macau read Traditional.
+        const auto has = [&parts](const char* subtag) {
+            return std::find(parts.begin() + 1, parts.end(), TString(subtag)) != parts.end();
+        };
+        if (has("Hant"))
+            return "zh_TW";
+        if (has("Hans"))
+            return "zh_CN";
+        return has("TW") || has("HK") || has("MO") ? "zh_TW" : "zh_CN";
+    }
     static const std::map<TString, TString> mainLocale = {
         {"ar", "ar_YE"}, {"de", "de_DE"}, {"en", "en_US"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ga", "ga_IE"},
         {"it", "it_IT"}, {"ja", "ja_JP"}, {"ko", "ko_KR"}, {"pt", "pt_BR"}, {"sv", "sv_SE"}, {"th", "th_TH"}};

@@ -19,6 +19,7 @@ TString LookupTStr(StringId id) {
         {CoreStrings::IDS_DIALECT_NOT_FOUND, "No SQL dialect is available for data sources of class '%1'."},
         {CoreStrings::IDS_DATASOURCE_DESC_SQLITE, "SQLite"},
         {CoreStrings::IDS_DATASOURCE_DESC_GENERICODBC, "Other Databases (ODBC)"},
+        {CoreStrings::IDS_DATASOURCE_DESC_POSTGRES, "PostgreSQL"},
     };
     const auto it = table.find(id);
     return it == table.end() ? TString() : TString(it->second);

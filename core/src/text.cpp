@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -101,16 +102,27 @@ TString TString::Number(double v, char format, int precision) {
     return QString::number(v, format, precision);
 }
 
-TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args) {
+TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args, int maxLength) {
     const int n = pattern.size();
-    int extra = 0;
+    qint64 extra = 0;
     for (const TString& a : args)
         extra += a.size();
     TString out;
-    out.reserve(n + extra);
+    out.reserve(int(std::min<qint64>(n + extra, maxLength)));
+    bool cut = false;
+    // Stops growing at the limit, so a pattern of many %1 never builds the whole text first.
+    const auto append = [&](const QChar* piece, int length) {
+        if (cut)
+            return;
+        if (length > maxLength - out.size()) {
+            length = maxLength - out.size();
+            cut = true;
+        }
+        out.append(piece, length);
+    };
     const QChar* p = pattern.constData();
     int runStart = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !cut; ++i) {
         if (p[i] != u'%' || i + 1 >= n || !p[i + 1].isDigit())
             continue;
         // Two digits when the two-digit index names an argument, so %10 works with ten or more.
@@ -125,15 +137,26 @@ TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString
         }
         if (index < 1 || size_t(index) > args.size())
             continue;
-        out.append(p + runStart, i - runStart);
-        out += args[size_t(index - 1)];
+        append(p + runStart, i - runStart);
+        const TString& arg = args[size_t(index - 1)];
+        append(arg.constData(), arg.size());
         i += len - 1;
         runStart = i + 1;
     }
-    out.append(p + runStart, n - runStart);
+    append(p + runStart, n - runStart);
+    if (cut && maxLength > 0) {
+        out.truncate(maxLength - 1);
+        if (!out.isEmpty() && QChar(out.back()).isHighSurrogate())
+            out.chop(1);
+        out += QChar(0x2026);
+    }
     return out;
 }
 
 TString TFormatString::ToString() const {
     return SubstitutePlaceholders(m_pattern, m_args);
+}
+
+TString TFormatString::ToString(int maxLength) const {
+    return SubstitutePlaceholders(m_pattern, m_args, maxLength);
 }

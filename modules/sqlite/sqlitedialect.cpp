@@ -8,7 +8,6 @@ using namespace Expression;
 namespace {
 const char* const kSQLiteDialectSource = "connectors/velconnect/main/db/SQLiteDialect";
 
-const Type kValueTypes[] = {TYPE_BOOL, TYPE_REAL, TYPE_INT, TYPE_STR, TYPE_DATETIME, TYPE_DATE};
 const Type kDateTypes[] = {TYPE_DATE, TYPE_DATETIME};
 
 // Writes `value` as exactly `digits` decimal digits (zero-padded) and moves `to` past them.
@@ -21,7 +20,7 @@ void PutDigits(QChar*& to, int value, int digits) {
 bool IsPlainDateTime(const DateTime& v) {
     return v.year >= 0 && v.year <= 9999 && v.month >= 0 && v.month <= 99 && v.day >= 0 && v.day <= 99 &&
            v.hour >= 0 && v.hour <= 99 && v.minute >= 0 && v.minute <= 99 && v.second >= 0 &&
-           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999;
+           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999 && v.microsecond == 0;
 }
 
 // SQLite's literals: dates and times as quoted ISO-8601 texts, which its date functions read. Strings and
@@ -262,19 +261,7 @@ TString SplitFormula(const char* limit, const char* pick) {
 } // namespace
 
 SQLiteDialect::SQLiteDialect(const VersionNumber& version) : SQLDialect("sqlite", version, true) {
-    for (Type t : kValueTypes) {
-        AddFunction1("ISNULL", 0, TYPE_BOOL, "(%1 IS NULL)", t, false);
-        AddFunction2("IFNULL", 0, t, "IFNULL(%1, %2)", t, t, false);
-        AddFunction3("IIF", 0, t, "(CASE WHEN %1 THEN %2 ELSE %3 END)", TYPE_BOOL, t, t, false);
-        AddFunction2(OPFN_EQUALS, 0, TYPE_BOOL, "(%1 = %2)", t, t, false);
-        AddFunction2("<>", 0, TYPE_BOOL, "(%1 <> %2)", t, t, false);
-        AddFunction2("<", 0, TYPE_BOOL, "(%1 < %2)", t, t, false);
-        AddFunction2(OPFN_LEQUAL, 0, TYPE_BOOL, "(%1 <= %2)", t, t, false);
-        AddFunction2(">", 0, TYPE_BOOL, "(%1 > %2)", t, t, false);
-        AddFunction2(OPFN_GEQUAL, 0, TYPE_BOOL, "(%1 >= %2)", t, t, false);
-        AddFunction1("MIN", FN_AGGREGATE, t, "MIN(%1)", t, false);
-        AddFunction1("MAX", FN_AGGREGATE, t, "MAX(%1)", t, false);
-    }
+    AddValueFunctions("IFNULL(%1, %2)");
     AddFunction2("FIND", 0, TYPE_INT, "INSTR(%1, %2)", TYPE_STR, TYPE_STR, false);
     // The start is written once, so nested FINDs (as SPLIT writes them) grow linearly.
     AddFunction3("FIND", 0, TYPE_INT,
@@ -433,19 +420,15 @@ TString SQLiteDialect::FormatDatepart(DateFunction df, DatePart dp) const {
 }
 
 bool SQLiteDialect::SupportsDatepart(DateFunction df, DatePart dp) const {
-    return HasSpecialDatepartFormula(df, dp) || !FormatDatepart(df, dp).isEmpty();
+    return HasOwnDatepart(df, dp);
 }
 
 bool SQLiteDialect::SupportsStartOfWeek(DateFunction df, DatePart dp) const {
-    if (dp == DP_weekday && (df == DF_PART || df == DF_NAME))
-        return false;
-    return SQLDialect::SupportsStartOfWeek(df, dp);
+    return SupportsStartOfWeekButNotForWeekdays(df, dp);
 }
 
 TString SQLiteDialect::FormatStartOfWeek(DateStartOfWeek sow) const {
-    if (sow >= DSOW_sunday && sow <= DSOW_saturday)
-        return TString::Number(int(sow) - int(DSOW_sunday));
-    return "0";
+    return FormatStartOfWeekFromSunday(sow);
 }
 
 std::unique_ptr<ICUDateFormatConverter> SQLiteDialect::MakeDateFormatConverter() const {

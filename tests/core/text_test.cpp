@@ -21,6 +21,31 @@ TEST(TFormatString, KeepsPlaceholdersWithoutArgumentsAndTwoDigitIndexes) {
     EXPECT_EQ(TFormatString("%10").arg("x").ToString(), TString("x0"));
 }
 
+TEST(TFormatString, LengthLimitCutsWithAnEllipsis) {
+    const TString ellipsis(QChar(0x2026));
+    const TString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const struct {
+        const char* what;
+        TString pattern;
+        TString argument;
+        int limit;
+        TString expected;
+    } cases[] = {
+        {"under the limit", "<%1>", "ab", 5, "<ab>"},
+        {"exactly the limit", "<%1>", "abc", 5, "<abc>"},
+        {"one over", "<%1>", "abcd", 5, "<abc" + ellipsis},
+        {"placeholders past the limit are not filled", "%1%1%1%1", "xyz", 4, "xyz" + ellipsis},
+        {"no half of a surrogate pair", "ab%1!", face, 4, "ab" + ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFormatString(c.pattern).arg(c.argument).ToString(c.limit), c.expected) << c.what;
+
+    // Each %1 repeats the argument: a short pattern and argument would otherwise grow to 4.5e10 characters.
+    const TString huge =
+        TFormatString(TString("%1").repeated(150000)).arg(TString(std::string(300000, 'A'))).ToString(4096);
+    EXPECT_EQ(huge, TString(std::string(4095, 'A')) + ellipsis);
+}
+
 TEST(TString, CaseSensitivityArgument) {
     const TString s = "Hello World";
     EXPECT_NE(s.Compare("hello world", 1), 0);

@@ -13,6 +13,7 @@ tool=$prefix/bin/velconnect
 "$tool" --version
 "$tool" functions --dialect sqlite --name FIND >/dev/null
 "$tool" functions --dialect ansi --name COUNT >/dev/null
+"$tool" functions --dialect postgres --name FIND >/dev/null
 # Every library the tool loads that is ours comes from the prefix.
 missing=$(ldd "$tool" | grep -E 'not found|libvel' | grep -v "=> $prefix/" || true)
 if [ -n "$missing" ]; then
@@ -21,6 +22,7 @@ if [ -n "$missing" ]; then
     exit 1
 fi
 for header in velconnect/modules/sqlite/sqlitedialect.h velconnect/modules/ansi/ansidialect.h \
+    velconnect/modules/postgres/postgresdialect.h \
     velconnect/dialects/sqldialect.h core/text.h querycore/expression.h; do
     [ -f "$prefix/include/$header" ] || { echo "not installed: include/$header"; exit 1; }
 done

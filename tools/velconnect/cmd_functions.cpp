@@ -2,6 +2,7 @@
 #include "tool.h"
 
 #include "ansidialect.h"
+#include "postgresdialect.h"
 #include "sqlitedialect.h"
 
 #include <iostream>
@@ -32,8 +33,10 @@ void Run(const FunctionsOptions& o) {
         made = std::make_unique<AnsiDialect>();
     else if (o.dialect == "sqlite")
         made = std::make_unique<SQLiteDialect>();
+    else if (o.dialect == "postgres")
+        made = std::make_unique<PostgresDialect>();
     else
-        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi, sqlite)");
+        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi, sqlite, postgres)");
     const IBaseDialect& dialect = *made;
     const TString wanted(o.name);
     nlohmann::json rows = nlohmann::json::array();

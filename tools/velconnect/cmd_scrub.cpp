@@ -22,33 +22,6 @@ struct ScrubOptions {
 
 const char* const kHiddenValue = "********";
 
-// Splits KEY=VALUE at the first '=' and trims both, as configuration files are written; false when there
-// is no key.
-bool SplitAttribute(const TString& text, TString& key, TString& value) {
-    const int eq = text.indexOf(u'=');
-    if (eq < 0)
-        return false;
-    key = text.left(eq).trimmed();
-    value = text.mid(eq + 1).trimmed();
-    return !key.isEmpty();
-}
-
-// One KEY=VALUE per line; blank lines and lines starting with '#' are skipped. "-" reads standard input.
-void ReadFile(const std::string& path, Encoding encoding, std::unordered_map<TString, TString>& attrs) {
-    const std::vector<TString> lines = Lines(ReadTextFile(path, encoding));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const TString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const std::string where = path + ":" + std::to_string(i + 1) + ": ";
-        TString key, value;
-        if (!SplitAttribute(line, key, value))
-            throw Failure(where + "expected KEY=VALUE");
-        if (!attrs.emplace(key, value).second)
-            throw Failure(where + "attribute '" + Printable(key) + "' is given twice");
-    }
-}
-
 // The library's credential names are exact; a person reading the output is better served by masking a
 // credential whatever the letter case of its key.
 bool IsCredentialName(const TString& name) {
@@ -61,7 +34,7 @@ bool IsCredentialName(const TString& name) {
 void Run(const ScrubOptions& o) {
     std::unordered_map<TString, TString> input;
     if (!o.file.empty())
-        ReadFile(o.file, o.encoding, input);
+        ReadAttributeFile(o.file, o.encoding, input);
     for (const std::string& a : o.attributes) {
         TString key, value;
         if (!SplitAttribute(TString(a), key, value))

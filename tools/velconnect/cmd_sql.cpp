@@ -1,7 +1,8 @@
-// velconnect sql: statements the SQLite dialect writes for real input (a CSV file, an initial-SQL file, a
-// list of conditions).
+// velconnect sql: statements the SQLite or PostgreSQL dialect writes for real input (a CSV file, an
+// initial-SQL file, a list of conditions).
 #include "tool.h"
 
+#include "postgresdialect.h"
 #include "sqlitedialect.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@
 namespace tool {
 namespace {
 
-// The SQLite dialect with the shared conditional shapes in reach.
+// The shared conditional shapes, in the tool's reach.
 class ToolDialect : public SQLiteDialect {
 public:
     using BaseDialect::FormatIfThenElse_BalancedIIF;
@@ -27,9 +28,12 @@ public:
     using BaseDialect::FormatSimpleCase_IIF;
 };
 
-void CheckDialect(const std::string& dialect) {
-    if (dialect != "sqlite")
-        throw Failure("unknown dialect '" + dialect + "' (known: sqlite)");
+std::unique_ptr<SQLDialect> MakeDialect(const std::string& dialect) {
+    if (dialect == "sqlite")
+        return std::make_unique<SQLiteDialect>();
+    if (dialect == "postgres")
+        return std::make_unique<PostgresDialect>();
+    throw Failure("unknown dialect '" + dialect + "' (known: sqlite, postgres)");
 }
 
 void PrintStatements(const std::vector<TString>& statements) {
@@ -321,8 +325,8 @@ LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
 }
 
 void RunCreateTable(const TableOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     const LoadedTable t = Load(o, dialect);
     const std::vector<TString> statements =
         dialect.FormatCreateTable(QualifiedName({t.name}), o.temporary, false, t.columns);
@@ -339,14 +343,14 @@ void RunCreateTable(const TableOptions& o) {
 }
 
 void RunInsert(const TableOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     const LoadedTable t = Load(o, dialect);
     // A file with a header and no rows is a valid, empty table: nothing to insert.
     std::vector<TString> statements;
     if (!t.tuples.empty()) {
         statements = dialect.FormatBulkInsert(t.quotedName, t.columns, t.tuples, o.maxLength);
-        // One transaction: the sqlite3 shell would otherwise commit, and sync, after every statement.
+        // One transaction: a shell (sqlite3, psql) would otherwise commit, and sync, after every statement.
         if (!o.noTransaction) {
             statements.insert(statements.begin(), "BEGIN");
             statements.push_back("COMMIT");
@@ -367,8 +371,8 @@ struct SplitOptions {
 };
 
 void RunSplit(const SplitOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     const std::vector<TString> statements = dialect.FormatInitialSQL(ReadTextFile(o.path, o.encoding));
     if (!o.json) {
         PrintStatements(statements);
@@ -387,8 +391,8 @@ struct CaseOptions {
 };
 
 void RunCase(const CaseOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const std::unique_ptr<SQLDialect> made = MakeDialect(o.dialect);
+    const SQLDialect& dialect = *made;
     std::vector<TString> items;
     for (const std::string& item : o.items)
         items.emplace_back(item);

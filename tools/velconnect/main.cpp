@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     tool::AddErrorTypesCommand(app);
     tool::AddStringsCommand(app);
     tool::AddSqlCommand(app);
+    tool::AddQueryCommand(app);
 
     try {
         app.parse(argc, argv);

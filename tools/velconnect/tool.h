@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tool {
@@ -42,6 +43,14 @@ std::vector<TString> Lines(const TString& text);
 // UTF-8 for a terminal: control characters are shown escaped (\t, \n, \r, \xHH), never raw.
 std::string Printable(const TString& text);
 
+// Splits KEY=VALUE at the first '=' and trims both, as configuration files are written; false when there is
+// no key.
+bool SplitAttribute(const TString& text, TString& key, TString& value);
+// One KEY=VALUE per line into `attrs` (read with ReadTextFile); blank lines and lines starting with '#' are
+// skipped, a key given twice is a Failure naming the line.
+void ReadAttributeFile(const std::string& path, Encoding encoding,
+                       std::unordered_map<TString, TString>& attrs);
+
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
@@ -49,5 +58,6 @@ void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
+void AddQueryCommand(CLI::App& app);
 
 } // namespace tool

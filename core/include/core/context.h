@@ -142,10 +142,10 @@ private:
 namespace LanguageUtils {
 TString GetDefaultLanguage();  // "en"
 TString GetDefaultISOString(); // "en_US"
-// "de-AT" or "de_at" -> "de_AT"; a bare language stays a bare language.
+// "de-AT" or "de_at" -> "de_AT", "zh-hant-tw" -> "zh_Hant_TW"; a bare language stays a bare language.
 TString ToISOCode(const TString& locale);
 // The supported locale nearest to `locale`: itself, else the same language's main locale (de_AT ->
-// de_DE, pt_PT -> pt_BR, zh_HK -> zh_TW), else the default.
+// de_DE, pt_PT -> pt_BR; Chinese by script: zh-Hant -> zh_TW, zh_HK -> zh_TW), else the default.
 TString GetClosestSupportedLanguageCode(const TString& locale);
 const std::vector<TString>& SupportedLocales();
 } // namespace LanguageUtils

@@ -19,6 +19,7 @@ enum : StringId {
     IDS_DIALECT_NOT_FOUND = 0x0C0E0008,         // %1 data source class
     IDS_DATASOURCE_DESC_SQLITE = 0x0C0E0009,
     IDS_DATASOURCE_DESC_GENERICODBC = 0x0C0E000A,
+    IDS_DATASOURCE_DESC_POSTGRES = 0x0C0E000B,
 };
 } // namespace CoreStrings
 

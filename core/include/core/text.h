@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,9 @@ public:
     const TString& Pattern() const { return m_pattern; }
     const std::vector<TString>& Args() const { return m_args; }
     TString ToString() const;
+    // At most `maxLength` characters: a longer result is cut and ends in "…". For texts whose pattern and
+    // arguments both come from outside, where every %1 repeats the argument.
+    TString ToString(int maxLength) const;
     operator TString() const { return ToString(); }
 
 private:
@@ -152,5 +156,7 @@ private:
 };
 
 // Fills %n with args[n-1] in one pass; placeholders without an argument are kept. Shared by TFormatString
-// and the query core's formula expansion.
-TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args);
+// and the query core's formula expansion. A result longer than `maxLength` is cut to `maxLength`
+// characters, the last of them "…".
+TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args,
+                               int maxLength = std::numeric_limits<int>::max());

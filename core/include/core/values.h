@@ -65,9 +65,10 @@ constexpr int DateISO = 18;     // yyyy-MM-dd
 struct DateTime {
     int year = 1970, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int microsecond = 0; // within the millisecond (0-999), for sources that keep microseconds
 
-    // Pattern 18 gives the date, 10 the date and time (milliseconds only when not zero). The ISO locale
-    // writes the same digits everywhere.
+    // Pattern 18 gives the date, 10 the date and time (milliseconds only when not zero, six fraction digits
+    // when microseconds are). The ISO locale writes the same digits everywhere.
     TString Format(int pattern, const TLocale& locale) const;
     bool operator==(const DateTime& o) const;
 };

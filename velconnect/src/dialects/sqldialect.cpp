@@ -147,6 +147,38 @@ void SQLDialect::AddRecursiveSplitFunction(const TString& reverseFormula, bool n
     AddFunction(SQLFunctions::MakeRecursiveSplit(this, reverseFormula, nullResult, maxSplits), true);
 }
 
+void SQLDialect::AddValueFunctions(const TString& ifNullFormula) {
+    for (Type t : {TYPE_BOOL, TYPE_REAL, TYPE_INT, TYPE_STR, TYPE_DATETIME, TYPE_DATE}) {
+        AddFunction1("ISNULL", 0, TYPE_BOOL, "(%1 IS NULL)", t, false);
+        AddFunction2("IFNULL", 0, t, ifNullFormula, t, t, false);
+        AddFunction3("IIF", 0, t, "(CASE WHEN %1 THEN %2 ELSE %3 END)", TYPE_BOOL, t, t, false);
+        AddFunction2(OPFN_EQUALS, 0, TYPE_BOOL, "(%1 = %2)", t, t, false);
+        AddFunction2("<>", 0, TYPE_BOOL, "(%1 <> %2)", t, t, false);
+        AddFunction2("<", 0, TYPE_BOOL, "(%1 < %2)", t, t, false);
+        AddFunction2(OPFN_LEQUAL, 0, TYPE_BOOL, "(%1 <= %2)", t, t, false);
+        AddFunction2(">", 0, TYPE_BOOL, "(%1 > %2)", t, t, false);
+        AddFunction2(OPFN_GEQUAL, 0, TYPE_BOOL, "(%1 >= %2)", t, t, false);
+        AddFunction1("MIN", FN_AGGREGATE, t, "MIN(%1)", t, false);
+        AddFunction1("MAX", FN_AGGREGATE, t, "MAX(%1)", t, false);
+    }
+}
+
+bool SQLDialect::HasOwnDatepart(DateFunction df, DatePart dp) const {
+    return HasSpecialDatepartFormula(df, dp) || !FormatDatepart(df, dp).isEmpty();
+}
+
+bool SQLDialect::SupportsStartOfWeekButNotForWeekdays(DateFunction df, DatePart dp) const {
+    if (dp == DP_weekday && (df == DF_PART || df == DF_NAME))
+        return false;
+    return BaseDialect::SupportsStartOfWeek(df, dp);
+}
+
+TString SQLDialect::FormatStartOfWeekFromSunday(DateStartOfWeek sow) {
+    if (sow >= DSOW_sunday && sow <= DSOW_saturday)
+        return TString::Number(int(sow) - int(DSOW_sunday));
+    return "0";
+}
+
 Interface::Dialect& SQLDialect::GetInterface(Interface::Dialect& request) const {
     if (request.kind == DialectInterface::SQLDialect) {
         VEL_LOGIC_ASSERT(m_sqlDialectInner != nullptr, "m_sqlDialectInner", kSQLDialectSource);
