@@ -15,23 +15,12 @@ namespace {
 int LastSeparator(const TString& path) {
     return std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
 }
-
-// Closes the descriptor on every path out of ReadPrefix.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 } // namespace
+
+FileDescriptor::~FileDescriptor() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 TString TPath::Filename() const {
     return m_path.mid(LastSeparator(m_path) + 1);

@@ -3,6 +3,7 @@
 // that refuses everything, documents with a DTD stopped at their DOCTYPE, an input size cap and libxml2's
 // default depth and text-length limits. Errors are collected, never printed.
 
+#include "core/files.h"
 #include "core/resources.h"
 #include "core/xml.h"
 
@@ -238,17 +239,14 @@ std::unique_ptr<DOM> ParseBuffer(const char* data, size_t size, bool fromText, x
 // Reads a whole regular file without blocking on a FIFO or device, refusing more than `limit` bytes.
 bool ReadRegularFile(const TString& path, size_t limit, std::string& bytes, TString& problem) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = file.Get();
     auto fail = [&](const TString& why) {
         problem = "cannot read '" + path + "': " + why;
         return false;
     };
     if (fd < 0)
         return fail(TString(std::generic_category().message(errno)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return fail(TString(std::generic_category().message(errno)));

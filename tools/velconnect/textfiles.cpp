@@ -1,6 +1,8 @@
 // Reading the text files the subcommands take, and showing texts from them.
 #include "tool.h"
 
+#include "core/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,13 +31,10 @@ std::string ReadBytes(const std::string& path) {
             throw Failure("standard input is larger than the tool reads (1 GB)");
         return all;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = file.Get();
     if (fd < 0)
         throw Failure("cannot read " + path + ": " + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         throw Failure("cannot read " + path + ": " + std::strerror(errno));
