@@ -83,6 +83,21 @@ void BM_FormatBulkInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatBulkInsert)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// One 3,000-character text as a literal: 500 lines ended by LF LF (argument 0), or a Windows memo of 500 CR
+// LF line breaks (argument 1), whose carriage returns are written as char(13) calls.
+void BM_SQLiteTextLiteral(benchmark::State& state) {
+    const SQLiteDialect dialect;
+    TString text;
+    for (int i = 0; i < 500; ++i)
+        text += state.range(0) ? "line\r\n" : "line\n\n";
+    const DataValue value = DataValue::MakeString(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dialect.FormatDataValue(value));
+    state.SetLabel(state.range(0) ? "CR LF" : "LF LF");
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_SQLiteTextLiteral)->Arg(0)->Arg(1);
+
 void BM_FormatBulkInsert_ToCharsBaseline(benchmark::State& state) {
     const DataSet& data = Data();
     // The baseline must write exactly what the dialect writes.

@@ -16,23 +16,12 @@ namespace {
 int LastSeparator(const TString& path) {
     return std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
 }
-
-// Closes the descriptor on every path out of ReadPrefix.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 } // namespace
+
+FileDescriptor::~FileDescriptor() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 TString TPath::Filename() const {
     return m_path.mid(LastSeparator(m_path) + 1);
@@ -162,7 +151,7 @@ TString Decode(const std::string& bytes) {
     const Encoding encoding = Detect(bytes);
     if (encoding == Encoding::Utf8) {
         const bool bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-        return TString(QString::fromUtf8(bytes.data() + (bom ? 3 : 0), int(bytes.size()) - (bom ? 3 : 0)));
+        return TString::FromUtf8(bytes.data() + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0));
     }
     const bool little = encoding == Encoding::Utf16LE;
     std::u16string units;

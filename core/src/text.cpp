@@ -5,6 +5,51 @@
 #include <cstdio>
 #include <string>
 
+QString TString::DecodeUtf8(const char* bytes, size_t size) {
+    QString text = QString::fromUtf8(bytes, int(size));
+    if (size >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB && uchar(bytes[2]) == 0xBF)
+        text.prepend(QChar(0xFEFF));
+    return text;
+}
+
+size_t FindInvalidUtf8(std::string_view bytes) {
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must fall in (which rules out overlong
+        // forms, surrogates and code points past U+10FFFF).
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if (i + k >= n)
+                return i;
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
+                return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
 std::vector<TString> TString::Split(QChar separator) const {
     std::vector<TString> out;
     int start = 0;

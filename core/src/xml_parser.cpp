@@ -33,7 +33,7 @@ void InitLibxml() {
 }
 
 TString FromXmlChars(const xmlChar* text) {
-    return text ? TString(QString::fromUtf8(reinterpret_cast<const char*>(text))) : TString();
+    return text ? TString(reinterpret_cast<const char*>(text)) : TString();
 }
 
 // What libxml2 reports while one document (or schema) is read.

@@ -9,6 +9,14 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
+
+// SQLite reads statement text up to the first NUL, so the rest would be skipped without a word.
+std::string StatementText(const TString& sql) {
+    std::string text = sql.ToUtf8();
+    if (text.find('\0') != std::string::npos)
+        throw std::runtime_error("the SQL text holds a NUL character");
+    return text;
+}
 } // namespace
 
 SQLiteDatabase::SQLiteDatabase(const std::string& path, OpenMode mode) {
@@ -28,7 +36,7 @@ SQLiteDatabase::~SQLiteDatabase() {
 
 void SQLiteDatabase::Execute(const TString& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.ToUtf8().c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, StatementText(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw std::runtime_error(message);
@@ -36,7 +44,7 @@ void SQLiteDatabase::Execute(const TString& sql) {
 }
 
 std::vector<SQLiteDatabase::Row> SQLiteDatabase::Query(const TString& sql) {
-    const std::string text = sql.ToUtf8();
+    const std::string text = StatementText(sql);
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &raw, nullptr) != SQLITE_OK)
         Fail(m_db, "cannot prepare");
@@ -72,7 +80,8 @@ std::vector<SQLiteDatabase::Row> SQLiteDatabase::Query(const TString& sql) {
                 break;
             }
             const unsigned char* chars = sqlite3_column_text(raw, i);
-            v.text = QString::fromUtf8(reinterpret_cast<const char*>(chars), sqlite3_column_bytes(raw, i));
+            v.text =
+                TString::FromUtf8(reinterpret_cast<const char*>(chars), size_t(sqlite3_column_bytes(raw, i)));
             row.push_back(std::move(v));
         }
         rows.push_back(std::move(row));

@@ -188,6 +188,12 @@ TEST(XmlParse, BytesFollowTheirEncodingDeclaration) {
     EXPECT_EQ(wide->GetRoot()->GetText(), TString(text.mid(3, 6)));
 }
 
+TEST(XmlParse, TextKeepsALeadingU_FEFF) {
+    const std::unique_ptr<DOM> dom = DOMParser::ParseXmlString("<r a=\"\xEF\xBB\xBFv\">\xEF\xBB\xBFx</r>");
+    EXPECT_EQ(dom->GetRoot()->GetText(), TString(QChar(0xFEFF)) + "x");
+    EXPECT_EQ(dom->GetRoot()->GetAttribute("a"), TString(QChar(0xFEFF)) + "v");
+}
+
 TEST(XmlParse, ParseXmlStringThrowsWithTheLine) {
     try {
         DOMParser::ParseXmlString("<a>\n<b>\n</a>");

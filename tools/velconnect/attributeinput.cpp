@@ -1,50 +1,41 @@
+// KEY=VALUE connection descriptions, on the command line or one a line in a file.
 #include "attributeinput.h"
 
-#include "tool.h"
-
-#include <fstream>
-#include <iostream>
-
 namespace tool {
-bool SplitAttribute(const std::string& text, TString& key, TString& value) {
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
+
+bool SplitAttribute(const TString& text, TString& key, TString& value) {
+    const int eq = text.indexOf(u'=');
+    if (eq < 0)
         return false;
-    key = TString(text.substr(0, eq));
-    value = TString(text.substr(eq + 1));
-    return true;
+    key = text.left(eq).trimmed();
+    value = text.mid(eq + 1).trimmed();
+    return !key.isEmpty();
 }
 
 void AddAttributeArguments(const std::vector<std::string>& arguments, Attributes& attributes) {
     for (const std::string& a : arguments) {
         TString key, value;
-        if (!SplitAttribute(a, key, value))
-            throw CLI::ValidationError("KEY=VALUE", "expected KEY=VALUE, got '" + a + "'");
+        if (!SplitAttribute(TString(a), key, value))
+            throw CLI::ValidationError("KEY=VALUE",
+                                       "expected KEY=VALUE, got '" + Printable(TString(a)) + "'");
         if (!attributes.emplace(key, value).second)
-            throw CLI::ValidationError("KEY=VALUE", "attribute '" + Utf8(key) + "' is given twice");
+            throw CLI::ValidationError("KEY=VALUE", "attribute '" + Printable(key) + "' is given twice");
     }
 }
 
-void ReadAttributeFile(const std::string& path, Attributes& attributes) {
-    std::ifstream file;
-    if (path != "-") {
-        file.open(path);
-        if (!file)
-            throw Failure("cannot read '" + path + "'");
-    }
-    std::istream& in = path == "-" ? std::cin : file;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
+void ReadAttributeFile(const std::string& path, Encoding encoding, Attributes& attributes) {
+    const std::vector<TString> lines = Lines(ReadTextFile(path, encoding));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
+        const std::string where = path + ":" + std::to_string(i + 1) + ": ";
         TString key, value;
         if (!SplitAttribute(line, key, value))
             throw Failure(where + "expected KEY=VALUE");
         if (!attributes.emplace(key, value).second)
-            throw Failure(where + "attribute '" + Utf8(key) + "' is given twice");
+            throw Failure(where + "attribute '" + Printable(key) + "' is given twice");
     }
 }
+
 } // namespace tool

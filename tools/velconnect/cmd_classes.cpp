@@ -141,12 +141,7 @@ std::string Text(const nlohmann::json& value) {
 void RunClass(const ClassOptions& o) {
     const TString c(o.connectionClass);
     ConnectionAttributeMap attributes = {{"class", c}};
-    for (const std::string& a : o.attributes) {
-        TString key, value;
-        if (!SplitAttribute(a, key, value))
-            throw CLI::ValidationError("KEY=VALUE", "expected KEY=VALUE, got '" + a + "'");
-        attributes[key] = value;
-    }
+    AddAttributeArguments(o.attributes, attributes);
     const TString locale(o.locale);
 
     // Each lookup of an unregistered class warns; the warnings are shown once each, after the answers.

@@ -50,9 +50,10 @@ void Run(const FunctionsOptions& o) {
             std::cout << "\n";
         }
     });
+    // A script reads an empty list as "none"; a person gets the reason and status 1.
     if (o.json)
         PrintJson(rows);
-    if (shown == 0 && !wanted.isEmpty())
+    else if (shown == 0 && !wanted.isEmpty())
         throw Failure("no function named '" + o.name + "'");
 }
 } // namespace

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 namespace tool {
@@ -116,11 +115,8 @@ void Print(const Rows& rows, bool json) {
 
 void Run(const QueryOptions& o) {
     Attributes attrs;
-    ReadAttributeFile(o.connectionFile, attrs);
-    TString sql(o.sql);
-    if (o.sql == "-")
-        sql =
-            TString(std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
+    ReadAttributeFile(o.connectionFile, Encoding::Utf8, attrs);
+    const TString sql = o.sql == "-" ? ReadTextFile("-", Encoding::Utf8) : TString(o.sql);
     const TString connectionClass = LookupString(attrs, "class");
     try {
         if (connectionClass == "postgres")

@@ -16,16 +16,28 @@ namespace {
 struct ScrubOptions {
     std::string transform = Connect::kScrubQuillConnectionTransformation;
     std::string file;
+    Encoding encoding = Encoding::Utf8;
     std::vector<std::string> attributes;
     bool json = false;
 };
 
 const char* const kHiddenValue = "********";
 
+// The library's credential names are exact; a person reading the output is better served by masking a
+// credential whatever the letter case of its key.
+bool IsCredentialName(const TString& name) {
+    for (const TString& credential : ConnectorsBase::CredentialAttributeNames())
+        if (name.Equals(credential, 0))
+            return true;
+    return false;
+}
+
 void Run(const ScrubOptions& o) {
     Attributes input;
     if (!o.file.empty())
-        ReadAttributeFile(o.file, input);
+        ReadAttributeFile(o.file, o.encoding, input);
+    if (input.empty() && !o.file.empty())
+        throw Failure(o.file + ": no attributes (expected KEY=VALUE lines)");
     AddAttributeArguments(o.attributes, input);
     if (input.empty())
         throw CLI::ValidationError("KEY=VALUE", "give at least one attribute, or --file");
@@ -48,10 +60,9 @@ void Run(const ScrubOptions& o) {
         if (!output.count(entry.first))
             removed.insert(entry.first);
     // Credentials a transformation leaves in place are still never printed.
-    const std::set<TString>& credentials = ConnectorsBase::CredentialAttributeNames();
     std::set<TString> hidden;
     for (auto& [name, value] : output)
-        if (credentials.count(name)) {
+        if (IsCredentialName(name)) {
             hidden.insert(name);
             value = kHiddenValue;
         }
@@ -72,7 +83,7 @@ void Run(const ScrubOptions& o) {
     auto list = [](const std::set<TString>& names) {
         std::string out;
         for (const TString& n : names)
-            out += (out.empty() ? "" : ", ") + Utf8(n);
+            out += (out.empty() ? "" : ", ") + Printable(n);
         return out.empty() ? std::string("none") : out;
     };
     // Comment lines, so that the output can be read back with --file.
@@ -80,7 +91,7 @@ void Run(const ScrubOptions& o) {
     if (!hidden.empty())
         std::cout << "# values hidden: " << list(hidden) << "\n";
     for (const auto& [name, value] : output)
-        std::cout << Utf8(name) << "=" << Utf8(value) << "\n";
+        std::cout << Printable(name) << "=" << Printable(value) << "\n";
 }
 } // namespace
 
@@ -96,6 +107,7 @@ void AddScrubCommand(CLI::App& app) {
         "--file", o->file,
         "read one KEY=VALUE per line ('#' comments; '-' for standard input); prefer it for secrets, "
         "since command lines are visible to other users");
+    AddEncodingOption(cmd, o->encoding);
     cmd->add_option("attributes", o->attributes, "connection attributes as KEY=VALUE");
     cmd->add_flag("--json", o->json, "print JSON");
     cmd->callback([o] { Run(*o); });

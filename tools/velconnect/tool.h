@@ -48,6 +48,19 @@ const SQLDialect& FindStatementDialect(const DialectChoice& choice);
 // Registers the connector modules into the process-wide registries, as a host does at start-up.
 void RegisterModules();
 
+// The encodings the tool reads text files in.
+enum class Encoding { Utf8, Latin1 };
+// Adds --encoding utf-8|latin1 to a subcommand that reads a text file.
+void AddEncodingOption(CLI::App* cmd, Encoding& encoding);
+// The whole of a text file ("-" reads standard input), decoded strictly: a NUL byte, or in UTF-8 a byte that
+// is not well-formed UTF-8, is a Failure naming the line and column. A file that cannot be read (a
+// directory, a missing file) is a Failure with the reason.
+TString ReadTextFile(const std::string& path, Encoding encoding);
+// The lines of a text (LF or CR LF endings); a final line ending adds no empty line.
+std::vector<TString> Lines(const TString& text);
+// UTF-8 for a terminal: control characters are shown escaped (\t, \n, \r, \xHH), never raw.
+std::string Printable(const TString& text);
+
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);

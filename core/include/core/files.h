@@ -40,6 +40,19 @@ public:
     [[noreturn]] void Rethrow() const override { throw *this; }
 };
 
+// Owns an open file descriptor (or -1) and closes it on every path out.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 namespace TFile {
 // The first `maxBytes` bytes of a regular file (fewer when it is shorter). Anything else (a directory, a
 // FIFO, a missing or unreadable file) is an IOException; a FIFO is refused without waiting for a writer.

@@ -52,8 +52,6 @@ public:
 protected:
     template <class... A> explicit RefCounted(A&&... a) : I(std::forward<A>(a)...) {}
     ~RefCounted() override = default;
-    // Tests use this to reach the limit without two billion calls.
-    void SetReferenceCountForTest(int32_t n) const { m_refCount.store(n); }
 
 private:
     mutable std::atomic<int32_t> m_refCount{0};

@@ -17,12 +17,13 @@ public:
     TString() = default;
     TString(const QString& s) : QString(s) {}
     TString(QString&& s) noexcept : QString(std::move(s)) {}
-    TString(const char* utf8) : QString(QString::fromUtf8(utf8)) {}
-    TString(const std::string& utf8) : QString(QString::fromUtf8(utf8.data(), int(utf8.size()))) {}
+    TString(const char* utf8) : QString(DecodeUtf8(utf8, utf8 ? std::char_traits<char>::length(utf8) : 0)) {}
+    TString(const std::string& utf8) : QString(DecodeUtf8(utf8.data(), utf8.size())) {}
     TString(const wchar_t* wide) : QString(QString::fromWCharArray(wide)) {}
     TString(QChar c) : QString(c) {}
 
     static TString FromUtf8(const std::string& s) { return TString(s); }
+    static TString FromUtf8(const char* bytes, size_t size) { return DecodeUtf8(bytes, size); }
     static TString FromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), int(s.size())); }
     std::string ToUtf8() const {
         const QByteArray b = toUtf8();
@@ -75,6 +76,11 @@ public:
     // format 'f', 'e', 'g' (or upper case) with a precision, as printf would; 'G' with 17 digits
     // round-trips any double.
     static TString Number(double v, char format = 'g', int precision = 6);
+
+private:
+    // QString::fromUtf8 takes a leading U+FEFF for a byte-order mark and drops it; a text keeps every
+    // character it is given.
+    static QString DecodeUtf8(const char* bytes, size_t size);
 };
 
 // Concatenation keeps the TString type (QString's own operators would give a QString).
@@ -91,10 +97,10 @@ inline TString operator+(const QString& a, const TString& b) {
     return TString(a + AsQ(b));
 }
 inline TString operator+(const TString& a, const char* b) {
-    return TString(AsQ(a) + QString::fromUtf8(b));
+    return TString(AsQ(a) + AsQ(TString(b)));
 }
 inline TString operator+(const char* a, const TString& b) {
-    return TString(QString::fromUtf8(a) + AsQ(b));
+    return TString(AsQ(TString(a)) + AsQ(b));
 }
 inline TString operator+(const TString& a, QChar b) {
     return TString(AsQ(a) + b);
@@ -121,6 +127,10 @@ template <> struct equal_to<TString> {
     }
 };
 } // namespace std
+
+// Byte offset of the first byte that is not part of well-formed UTF-8 (an overlong form, a surrogate, a code
+// point past U+10FFFF, a stray continuation byte, or a sequence cut short), or std::string_view::npos.
+size_t FindInvalidUtf8(std::string_view bytes);
 
 // A text with %1, %2, ... placeholders. The n-th arg() call fills every %n; all placeholders are filled in
 // one pass when the text is taken, so an argument that itself contains "%2" stays as it is.

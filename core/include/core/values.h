@@ -9,17 +9,19 @@
 #include <variant>
 #include <vector>
 
+// The numbers are part of the boundary: hosts pass them in column definitions. 8 is the type without a
+// column form.
 enum class DataType : int {
-    Unknown = 0,
-    Bool = 1,
-    Int = 2,
-    Real = 3,
-    String = 4,
+    Int = 0,
+    Real = 1,
+    String = 2,
+    DateTime = 3,
+    Bool = 4,
     Date = 5,
-    DateTime = 6,
-    Time = 7,
+    Time = 6,
+    Tuple = 7,
     Spatial = 8,
-    Tuple = 9,
+    Unknown = 9,
 };
 
 class TLocale {

@@ -7,7 +7,6 @@
 
 #include "core/sync.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,10 +96,6 @@ public:
     // Logs "UnsISO8601" for a (dialect, function, part) at most once every three seconds.
     static void LogNonSupportedDatePart(const std::string& dialectName, Expression::DateFunction df,
                                         Expression::DatePart dp);
-    // The clock of that rate limit; tests replace it so that they need not sleep. Null restores the
-    // steady clock.
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    static void SetRateLimitClockForTest(Clock clock);
 
     static TString IndentLines(const TString& text);
 
