@@ -35,6 +35,8 @@ if [ "${1:-}" = --postgres ]; then
     run query connection.txt "SELECT id, name, balance, score, born, last_seen, active FROM people ORDER BY id"
     run_fails --log-level error query wrong.txt "SELECT 1"
     run_fails --log-level error query connection.txt "SELECT * FROM people WHERE"
+    run tables --connection connection.txt
+    run_fails --log-level error tables --connection wrong.txt
     run_fails --log-level error query --json connection.txt "SET statement_timeout = 100; SELECT pg_sleep(2)"
     exit 0
 fi

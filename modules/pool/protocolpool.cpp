@@ -4,6 +4,7 @@
 
 #include "core/connectorsbase.h"
 #include "core/logging.h"
+#include "core/lookup.h"
 
 #include <condition_variable>
 #include <vector>
@@ -18,21 +19,26 @@ struct ProtocolPool::Source {
 };
 
 namespace {
-[[noreturn]] void ThrowLimitReached(const ConnectionInfo& description, int limit,
-                                    std::chrono::milliseconds waited) {
-    const DataSourceExceptionType type = DataSourceExceptionType::InsufficientResources;
+[[noreturn]] void ThrowPoolFailure(DataSourceExceptionType type, uint32_t code, const TString& message,
+                                   const ConnectionInfo& description) {
     const auto [source, status] =
         DataSourceExceptionUtils::GetErrorSourceAndStatusCodeFromExceptionType(type);
     const auto cls = description.find("class");
     throw ConnectivityException(
-        TFormatString(
-            "The connection limit (%1) of this data source is reached and no connection was given back "
-            "within %2 ms.")
+        message,
+        TError::ErrorInfo(VelorixError::MakeError("ConnectivityException", "AutoGen", code), source, status),
+        ConnectivityErrorInfo(type, cls == description.end() ? TString() : cls->second));
+}
+
+[[noreturn]] void ThrowLimitReached(const ConnectionInfo& description, int limit,
+                                    std::chrono::milliseconds waited) {
+    ThrowPoolFailure(
+        DataSourceExceptionType::InsufficientResources, 0x7A9D2E51,
+        TFormatString("The connection limit (%1) of this data source is reached and no connection "
+                      "was given back within %2 ms.")
             .arg(limit)
             .arg(static_cast<long long>(waited.count())),
-        TError::ErrorInfo(VelorixError::MakeError("ConnectivityException", "AutoGen", 0x7A9D2E51), source,
-                          status),
-        ConnectivityErrorInfo(type, cls == description.end() ? TString() : cls->second));
+        description);
 }
 } // namespace
 
@@ -43,6 +49,18 @@ size_t ProtocolPool::DescriptionHash::operator()(const ConnectionInfo& descripti
     for (const auto& [name, value] : description)
         h += hash(name) * 0x9E3779B97F4A7C15ull ^ hash(value);
     return h;
+}
+
+ProtocolPool::Opener ProtocolPool::OpenThroughRegistry(const Connect::IRegistry& registry) {
+    return [&registry](const ConnectionInfo& connection) {
+        const TString connectionClass = LookupString(connection, "class");
+        const RefCntPtr<Connect::Provider> provider = registry.GetProvider(connectionClass);
+        if (!provider)
+            ThrowPoolFailure(DataSourceExceptionType::UnsupportedOperation, 0x7A9D2E52,
+                             "No connector is registered for the connection class '" + connectionClass + "'.",
+                             connection);
+        return RefCntPtr<IProtocol>(provider->GetProtocolCreator()(connection));
+    };
 }
 
 ProtocolPool::ProtocolPool(Opener opener, RefCntPtr<ConnectionConfig> limits,

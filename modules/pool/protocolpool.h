@@ -7,6 +7,7 @@
 
 #include "velconnect/protocols/connectionconfig.h"
 #include "velconnect/protocols/protocolref.h"
+#include "velconnect/registry/registry.h"
 
 #include "core/protocolpool.h"
 
@@ -22,6 +23,10 @@ class ProtocolPool : public IProtocolPool {
 public:
     // Opens a protocol for a (normalised) connection description; may throw.
     using Opener = std::function<RefCntPtr<IProtocol>(const ConnectionInfo& connection)>;
+
+    // Opens through the protocol creator of the provider that `registry` holds for the description's
+    // "class"; an unregistered class fails with a ConnectivityException. The registry must outlive the pool.
+    static Opener OpenThroughRegistry(const Connect::IRegistry& registry);
 
     ProtocolPool(Opener opener, RefCntPtr<ConnectionConfig> limits,
                  std::chrono::milliseconds waitTimeout = std::chrono::seconds(30));

@@ -1,6 +1,7 @@
 #include "postgresregistration.h"
 
 #include "postgresdialect.h"
+#include "postgresprotocol.h"
 
 #include "core/strings.h"
 
@@ -18,6 +19,7 @@ public:
     uint32_t GetDescriptionStringId() const override { return CoreStrings::IDS_DATASOURCE_DESC_POSTGRES; }
     bool MayNeedAuth() const override { return true; }
     bool NeedsAuth(const ConnectionAttributeMap&) const override { return true; }
+    ProtocolCreator GetProtocolCreator() const override { return PostgresProtocol::Create; }
     int GetMaxIdentifierLength() const override { return 63; }
     TString GetProductName() const override { return "PostgreSQL"; }
     VersionNumber GetMinimumServerVersion() const override { return PostgresModule::kMinimumVersion; }

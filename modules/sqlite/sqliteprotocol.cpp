@@ -47,22 +47,17 @@ bool Later(const timespec& a, const timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-class TableCursor : public IRowCursor {
-public:
-    explicit TableCursor(std::vector<TString> names) : m_names(std::move(names)) {}
-    bool HasNextRow() override { return m_next < m_names.size(); }
-    RefCntPtr<Tuple> NextRow() override {
-        VEL_LOGIC_ASSERT(HasNextRow(), "HasNextRow()", "modules/sqlite/SQLiteProtocol");
-        return RefCntPtr<Tuple>(new Tuple({DataValue::MakeString(m_names[m_next++])}));
-    }
-
-private:
-    std::vector<TString> m_names;
-    size_t m_next = 0;
-};
 } // namespace
 
 RefCntPtr<SQLiteProtocol> SQLiteProtocol::Open(const Attributes& attributes) {
+    return RefCntPtr<SQLiteProtocol>(OpenUncounted(attributes));
+}
+
+IProtocol* SQLiteProtocol::Create(const Attributes& attributes) {
+    return OpenUncounted(attributes);
+}
+
+SQLiteProtocol* SQLiteProtocol::OpenUncounted(const Attributes& attributes) {
     const TString path = DatabasePath(attributes);
     if (path.isEmpty())
         ThrowOpenFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C41,
@@ -83,7 +78,7 @@ RefCntPtr<SQLiteProtocol> SQLiteProtocol::Open(const Attributes& attributes) {
     if (file.rfind("file:", 0) == 0)
         file = "./" + file;
     try {
-        return RefCntPtr<SQLiteProtocol>(new SQLiteProtocol(attributes, file));
+        return new SQLiteProtocol(attributes, file);
     } catch (const std::runtime_error& e) {
         ThrowOpenFailure(DataSourceExceptionType::UnableToConnectToFile, 0x3B8F0C45,
                          "Cannot open the SQLite database '" + path + "': " + TString(e.what()));
@@ -128,7 +123,7 @@ RefCntPtr<IRowCursor> SQLiteProtocol::QueryTables(const Attributes& params) {
     }
     if (includeSystem)
         names.insert(names.begin(), "sqlite_schema");
-    return RefCntPtr<IRowCursor>(new TableCursor(std::move(names)));
+    return MakeNameCursor(std::move(names));
 }
 
 DataValue SQLiteProtocol::GetLastModified() {

@@ -15,6 +15,8 @@ public:
     // Fails with a ConnectivityException: PathDoesNotExist when the file is missing, UnableToConnectToFile
     // when it is no regular file or no SQLite database.
     static RefCntPtr<SQLiteProtocol> Open(const Attributes& attributes);
+    // The same as a new protocol nobody holds yet, for the class registry's protocol creator.
+    static IProtocol* Create(const Attributes& attributes);
 
     TRecursiveMutex& GetMutex() override { return m_mutex; }
     int64_t GetProtocolId() const override { return m_protocolId; }
@@ -35,6 +37,7 @@ public:
     SQLiteDatabase& Database() { return m_database; }
 
 private:
+    static SQLiteProtocol* OpenUncounted(const Attributes& attributes);
     SQLiteProtocol(const Attributes& attributes, const std::string& path);
     ~SQLiteProtocol() override;
     int64_t DataVersion();

@@ -1,6 +1,7 @@
 #include "sqliteregistration.h"
 
 #include "sqlitedialect.h"
+#include "sqliteprotocol.h"
 
 #include "core/strings.h"
 
@@ -18,6 +19,7 @@ public:
     uint32_t GetDescriptionStringId() const override { return CoreStrings::IDS_DATASOURCE_DESC_SQLITE; }
     bool MayNeedAuth() const override { return false; }
     bool NeedsAuth(const ConnectionAttributeMap&) const override { return false; }
+    ProtocolCreator GetProtocolCreator() const override { return SQLiteProtocol::Create; }
     TString GetProductName() const override { return "SQLite"; }
     VersionNumber GetMinimumServerVersion() const override { return SQLiteModule::kMinimumVersion; }
 };

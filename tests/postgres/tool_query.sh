@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # velconnect query on the test server: the tool's PostgreSQL statements for the sample CSV load it, the rows
-# come back, and failures are classified on one line without the password; SQLite files are queried too.
+# come back, tables are listed through the class registry, and failures are classified on one line without
+# the password; SQLite files are queried and listed too.
 # The PostgreSQL part skips (77) without a server.
 set -euo pipefail
 tool=$1
@@ -18,6 +19,7 @@ trap 'rm -rf "$dir"' EXIT
 sqlite3 "$dir/db.sqlite" "CREATE TABLE t(a, b); INSERT INTO t VALUES (1, 'x'), (NULL, 'tab	here')"
 printf 'class=sqlite\ndbname=%s\n' "$dir/db.sqlite" >"$dir/sqlite.txt"
 check "sqlite rows" "$("$tool" query "$dir/sqlite.txt" "SELECT * FROM t")" "$(printf '1\tx\n\\N\ttab\\there')"
+check "sqlite tables" "$("$tool" tables --connection "$dir/sqlite.txt")" "t"
 printf 'class=sqlite\ndbname=%s\n' "$dir/missing.sqlite" >"$dir/missing.txt"
 status=0
 "$tool" query "$dir/missing.txt" "SELECT 1" >/dev/null 2>&1 || status=$?
@@ -38,6 +40,7 @@ table=people_tool_$$
 got=$("$tool" query --json "$conn" "SELECT name, born, last_seen FROM $table WHERE id IN (2, 3) ORDER BY id")
 check "json rows" "$(printf '%s' "$got" | tr -d ' \n')" \
     '{"columns":["name","born","last_seen"],"rows":[["Zoë\"Zo\"Müller","1899-12-30","2024-01-0100:00:00.125"],["山田太郎",null,null]]}'
+case "$("$tool" tables --connection "$conn")" in *"public.$table"*) ;; *) check "postgres tables" "none" "public.$table";; esac
 got=$("$tool" query "$conn" "SELECT id, balance, score, active FROM $table WHERE id = 4; DROP TABLE $table")
 check "rows of the last statement" "$got" ""
 got=$("$tool" query "$conn" "SELECT 1 AS one, NULL AS nothing, E'a\\tb\\\\c' AS text")
@@ -49,6 +52,10 @@ err=$("$tool" query "$dir/wrong.txt" "SELECT 1" 2>&1 >/dev/null) || status=$?
 check "wrong password status" "$status" "1"
 case "$err" in *"BadPassword at ConnectivityStage::CreateProtocol, SQLSTATE 28P01"*) ;; *) check "wrong password" "$err" "BadPassword ...";; esac
 case "$err" in *"planted-$$-secret"*) check "password shown" "$err" "no password";; esac
+status=0
+err=$("$tool" tables --connection "$dir/wrong.txt" 2>&1 >/dev/null) || status=$?
+case "$status:$err" in *"1:"*"BadPassword at ConnectivityStage::CreateProtocol, SQLSTATE 28P01"*) ;; *) check "tables wrong password" "$status:$err" "1:BadPassword ...";; esac
+case "$err" in *"planted-$$-secret"*) check "password shown by tables" "$err" "no password";; esac
 
 status=0
 err=$("$tool" query "$conn" "SELECT FROM WHERE" 2>&1 >/dev/null) || status=$?

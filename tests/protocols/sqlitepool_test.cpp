@@ -2,6 +2,7 @@
 #include "fakeprotocol.h"
 #include "protocolpool.h"
 #include "sqliteprotocol.h"
+#include "sqliteregistration.h"
 
 #include "velconnect/errors/connectivityexception.h"
 
@@ -19,6 +20,11 @@
 
 namespace {
 using namespace std::chrono_literals;
+
+class TestDialectRegistry : public DialectRegistry {
+public:
+    TestDialectRegistry() = default;
+};
 
 std::vector<TString> Names(const std::vector<QualifiedName>& tables) {
     std::vector<TString> names;
@@ -247,4 +253,40 @@ TEST_F(ProtocolPoolTest, AProtocolFromElsewhereIsLoggedAndNotKept) {
     EXPECT_TRUE(
         log.Sink().AllText().contains("protocol-id=42 from context 5 was not handed out by this pool"));
     EXPECT_EQ(stranger->GetReferenceCount(), 1);
+}
+
+// A host opens protocols for any registered class through the class registry, without naming the module.
+TEST_F(ProtocolPoolTest, OpensThroughTheClassRegistry) {
+    AppConfig::SetTestMode(true);
+    const std::unique_ptr<Connect::IRegistry> registry = Connect::Registry::CreateTestInstance();
+    TestDialectRegistry dialects;
+    RegisterSQLiteModule(*registry, dialects);
+    ConnectionConfigBuilder limits;
+    limits.AddLimit("sqlite", 1);
+    const auto pool = std::make_shared<ProtocolPool>(ProtocolPool::OpenThroughRegistry(*registry),
+                                                     limits.GetOutput(), 50ms);
+    const SessionScope poolSession(SessionWithPool(pool));
+
+    IProtocol* first = nullptr;
+    {
+        ProtocolRef protocol = pool->Acquire(Connection());
+        first = protocol.Get();
+        ASSERT_NE(dynamic_cast<SQLiteProtocol*>(first), nullptr);
+        std::vector<QualifiedName> tables;
+        protocol->EnumerateTables({}, tables, false);
+        EXPECT_EQ(Names(tables), (std::vector<TString>{"big_orders", "customers", "orders", "q1.2024"}));
+        EXPECT_EQ(protocol.GetPtr()->GetReferenceCount(), 2); // the handle's and this copy's: nothing leaked
+    }
+    EXPECT_EQ(pool->Acquire(Connection()).Get(), first);
+
+    const ConnectionInfo missing{{"class", "sqlite"}, {"dbname", TString(dir.filePath("missing.db"))}};
+    ScopedLogCapture quiet;
+    try {
+        pool->Acquire(missing);
+        FAIL() << "expected the open to fail";
+    } catch (const ConnectivityException& e) {
+        EXPECT_EQ(e.GetType(), DataSourceExceptionType::PathDoesNotExist);
+    }
+    EXPECT_EQ(pool->GetCounts(missing).open, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing.db")));
 }

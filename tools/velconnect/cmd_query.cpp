@@ -127,20 +127,24 @@ void Run(const QueryOptions& o) {
             throw Failure(o.connectionFile + ": class '" + Utf8(connectionClass) +
                           "' cannot be queried (known: postgres, sqlite)");
     } catch (const ConnectivityException& e) {
-        const ConnectivityErrorInfo info = e.GetConnectivityErrorInfo();
-        const TString message = e.GetConcatenatedMessages();
-        if (o.json)
-            PrintJson({{"error",
-                        {{"type", Utf8(e.GetTypeName())},
-                         {"stage", Utf8(info.GetConnectivityStage())},
-                         {"sqlState", Utf8(info.GetSQLState())},
-                         {"message", Utf8(message)}}}});
-        const TString state = info.GetSQLState().isEmpty() ? TString("none") : info.GetSQLState();
-        throw Failure(Utf8(e.GetTypeName()) + " at " + Utf8(info.GetConnectivityStage()) + ", SQLSTATE " +
-                      Utf8(state) + ": " + Utf8(message.section(u'\n', 0, 0)));
+        ThrowClassified(e, o.json);
     }
 }
 } // namespace
+
+void ThrowClassified(const ConnectivityException& e, bool json) {
+    const ConnectivityErrorInfo info = e.GetConnectivityErrorInfo();
+    const TString message = e.GetConcatenatedMessages();
+    if (json)
+        PrintJson({{"error",
+                    {{"type", Utf8(e.GetTypeName())},
+                     {"stage", Utf8(info.GetConnectivityStage())},
+                     {"sqlState", Utf8(info.GetSQLState())},
+                     {"message", Utf8(message)}}}});
+    const TString state = info.GetSQLState().isEmpty() ? TString("none") : info.GetSQLState();
+    throw Failure(Utf8(e.GetTypeName()) + " at " + Utf8(info.GetConnectivityStage()) + ", SQLSTATE " +
+                  Utf8(state) + ": " + Utf8(message.section(u'\n', 0, 0)));
+}
 
 void AddQueryCommand(CLI::App& app) {
     auto o = std::make_shared<QueryOptions>();

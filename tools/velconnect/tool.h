@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class ConnectivityException;
 class IBaseDialect;
 class SQLDialect;
 
@@ -47,6 +48,10 @@ const SQLDialect& FindStatementDialect(const DialectChoice& choice);
 
 // Registers the connector modules into the process-wide registries, as a host does at start-up.
 void RegisterModules();
+
+// A connection failure as the library classifies it: a Failure reading "<type> at <stage>, SQLSTATE <state>:
+// <first line of the message>"; with `json`, the same first printed as {"error": {...}}.
+[[noreturn]] void ThrowClassified(const ConnectivityException& e, bool json);
 
 // The encodings the tool reads text files in.
 enum class Encoding { Utf8, Latin1 };

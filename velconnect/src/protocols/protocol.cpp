@@ -4,6 +4,26 @@
 #include "core/counters.h"
 #include "core/logging.h"
 
+namespace {
+class NameCursor : public IRowCursor {
+public:
+    explicit NameCursor(std::vector<TString> names) : m_names(std::move(names)) {}
+    bool HasNextRow() override { return m_next < m_names.size(); }
+    RefCntPtr<Tuple> NextRow() override {
+        VEL_LOGIC_ASSERT(HasNextRow(), "HasNextRow()", "connectors/velconnect/main/db/NameCursor");
+        return RefCntPtr<Tuple>(new Tuple({DataValue::MakeString(m_names[m_next++])}));
+    }
+
+private:
+    std::vector<TString> m_names;
+    size_t m_next = 0;
+};
+} // namespace
+
+RefCntPtr<IRowCursor> MakeNameCursor(std::vector<TString> names) {
+    return RefCntPtr<IRowCursor>(new NameCursor(std::move(names)));
+}
+
 const wchar_t IProtocol::attrTransaction[] = L"transaction";
 const wchar_t IProtocol::attrTxnMaxCount[] = L"txn-max-count";
 const wchar_t IProtocol::attrTxnMaxMsec[] = L"txn-max-msec";

@@ -21,6 +21,9 @@ public:
     virtual RefCntPtr<Tuple> NextRow() = 0;
 };
 
+// A cursor over names already read, one per row in column 0: what a protocol's QueryTables hands out.
+VELCONNECT_EXPORT RefCntPtr<IRowCursor> MakeNameCursor(std::vector<TString> names);
+
 class VELCONNECT_EXPORT IProtocol : public RefCntObject {
 public:
     using Attributes = std::unordered_map<TString, TString>;

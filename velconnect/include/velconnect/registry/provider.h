@@ -37,6 +37,7 @@ public:
     using ConnectionHook = std::function<void(const ConnectionAttributeMap& attributes)>;
     using DatabaseConstructor = std::function<IDatabase*(const ConnectionAttributeMap& attributes)>;
     using DatabaseDestructor = std::function<void(IDatabase* database)>;
+    // Opens a protocol for the attributes and returns it uncounted: the caller takes it into a RefCntPtr.
     using ProtocolCreator = std::function<IProtocol*(const ConnectionAttributeMap& attributes)>;
     using FormatPropertiesFunction =
         std::function<void(IConnectionPropertyFormatter& formatter, const IDataConnection& connection)>;
