@@ -132,6 +132,40 @@ TString IsoQuarter(const char* arg) {
 TString IsoYearStart(const char* arg) {
     return "DATE_TRUNC('week', MAKE_TIMESTAMP(" + Field("ISOYEAR", arg) + ", 1, 4, 0, 0, 0))";
 }
+// The Monday that starts ISO year `year` (an integer expression), as a date.
+TString IsoYearStartDate(const TString& year) {
+    const TString jan4 = "MAKE_DATE(" + year + ", 1, 4)";
+    return "(" + jan4 + " - CAST(EXTRACT(ISODOW FROM " + jan4 + ") AS INTEGER) + 1)";
+}
+// 52 or 53: 28 December always lies in the last ISO week of its year.
+TString IsoWeeksIn(const TString& year) {
+    return "CAST(EXTRACT(WEEK FROM MAKE_DATE(" + year + ", 12, 28)) AS INTEGER)";
+}
+// ISO dates move by whole weeks: the same weekday and time, in week `week` of ISO year `year`, both read
+// from `columns` over the date's ISO year (_vc_y0) and week (_vc_w) and the amount (_vc_n). The inner
+// selects name each argument once, so nested calls grow linearly.
+TString IsoAdd(const TString& year, const TString& week, const TString& columns) {
+    return "(SELECT _vc_t + ((" + IsoYearStartDate(year) + " - " + IsoYearStartDate("_vc_y0") + ") + 7 * (" +
+           week + " - _vc_w)) * INTERVAL '1 day' FROM (SELECT _vc_t, _vc_y0, _vc_w, " + columns +
+           " FROM (SELECT _vc_t, CAST(EXTRACT(ISOYEAR FROM _vc_t) AS INTEGER) AS _vc_y0, "
+           "CAST(EXTRACT(WEEK FROM _vc_t) AS INTEGER) AS _vc_w, CAST(%2 AS INTEGER) AS _vc_n FROM (SELECT " +
+           Ts("%3") + " AS _vc_t) AS _vc_a) AS _vc_b) AS _vc_c)";
+}
+// Week 53 becomes week 52 in a year without one, as 29 February becomes 28 February.
+TString AddIsoYears() {
+    return IsoAdd("_vc_y", "LEAST(_vc_w, " + IsoWeeksIn("_vc_y") + ")", "_vc_y0 + _vc_n AS _vc_y");
+}
+// Quarters counted from ISO year 0; the week within the quarter is kept, and the fourth quarter's 14th week
+// (week 53) becomes the 13th in a quarter without one.
+TString AddIsoQuarters() {
+    const TString quarterInYear = "LEAST((_vc_w - 1) / 13, 3)";
+    const TString quarter = "(_vc_y0 * 4 + " + quarterInYear + " + _vc_n)";
+    const TString year = "CAST(FLOOR(" + quarter + " / 4.0) AS INTEGER)";
+    const TString weeks = "CASE WHEN _vc_qi = 3 THEN " + IsoWeeksIn("_vc_y") + " - 39 ELSE 13 END";
+    return IsoAdd("_vc_y", "(13 * _vc_qi + LEAST(_vc_wq, " + weeks + "))",
+                  year + " AS _vc_y, " + quarter + " - 4 * " + year + " AS _vc_qi, _vc_w - 13 * " +
+                      quarterInYear + " AS _vc_wq");
+}
 // Whole hours, minutes or seconds between two truncations.
 TString ClockDiff(const char* unit, const char* seconds) {
     return TString("CAST(EXTRACT(EPOCH FROM (DATE_TRUNC('") + unit + "', " + Ts("%3") + ") - DATE_TRUNC('" +
@@ -236,6 +270,9 @@ PostgresDialect::PostgresDialect(const VersionNumber& version) : SQLDialect("pos
     AddSpecialDatepartFormula(DF_TRUNC, DP_iso_quarter,
                               "(" + IsoYearStart("%2") + " + (" + IsoQuarter("%2") +
                                   " - 1) * INTERVAL '91 days')");
+
+    AddSpecialDatepartFormula(DF_ADD, DP_iso_year, AddIsoYears());
+    AddSpecialDatepartFormula(DF_ADD, DP_iso_quarter, AddIsoQuarters());
 
     AddSpecialDatepartFormula(DF_DIFF, DP_quarter, CountDiff(Quarters));
     AddSpecialDatepartFormula(DF_DIFF, DP_month, CountDiff(Months));

@@ -142,7 +142,36 @@ QDateTime Trunc(DatePart dp, const QDateTime& t, int sow) {
     }
 }
 
+int IsoWeeksIn(int isoYear) {
+    return QDate(isoYear, 12, 28).weekNumber();
+}
+int FloorDiv(int a, int b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+// ISO years and quarters move by whole weeks, keeping the weekday and the week within the year or quarter;
+// a week the target lacks (53, or the fourth quarter's 14th) becomes the last one it has.
 QDateTime Add(DatePart dp, int n, const QDateTime& t) {
+    const QDate d = t.date();
+    int isoYear = 0;
+    const int week = d.weekNumber(&isoYear);
+    const auto at = [&](int year, int targetWeek) {
+        return QDateTime(IsoYearStart(year).addDays(7 * (targetWeek - 1) + d.dayOfWeek() - 1), t.time(),
+                         Qt::UTC);
+    };
+    switch (dp) {
+    case DP_iso_year:
+        return at(isoYear + n, std::min(week, IsoWeeksIn(isoYear + n)));
+    case DP_iso_quarter: {
+        const int quarterInYear = std::min((week - 1) / 13, 3);
+        const int quarter = isoYear * 4 + quarterInYear + n;
+        const int year = FloorDiv(quarter, 4), inYear = quarter - 4 * year;
+        const int weeks = inYear == 3 ? IsoWeeksIn(year) - 39 : 13;
+        return at(year, 13 * inYear + std::min(week - 13 * quarterInYear, weeks));
+    }
+    default:
+        break;
+    }
     switch (dp) {
     case DP_year:
         return QDateTime(t.date().addYears(n), t.time(), Qt::UTC);
@@ -338,18 +367,15 @@ TEST_F(PostgresExpressions, EveryDatePartMatchesTheCalendar) {
             }
         }
     }
-    // Per argument type and moment: 14 parts named, numbered, truncated and differenced, 12 added, and the
+    // Per argument type and moment: 14 parts named, numbered, truncated, added and differenced, and the
     // week with four starts of week in the four functions that take one.
-    EXPECT_EQ(checked, 2 * 21 * (14 * 4 + 12 + 4 * 4));
+    EXPECT_EQ(checked, 2 * 21 * (14 * 5 + 4 * 4));
 }
 
 TEST_F(PostgresExpressions, DatePartSupportAndValidation) {
     for (int df = DF_NAME; df <= DF_TRUNC; ++df)
-        for (int dp = DP_year; dp <= DP_iso_weekday; ++dp) {
-            const bool addIsoYearOrQuarter = df == DF_ADD && (dp == DP_iso_year || dp == DP_iso_quarter);
-            EXPECT_EQ(dialect.SupportsDatepart(DateFunction(df), DatePart(dp)), !addIsoYearOrQuarter)
-                << df << "/" << dp;
-        }
+        for (int dp = DP_year; dp <= DP_iso_weekday; ++dp)
+            EXPECT_TRUE(dialect.SupportsDatepart(DateFunction(df), DatePart(dp))) << df << "/" << dp;
     const Function& part = Resolve("DATEPART", {TYPE_LITERAL, TYPE_DATE, TYPE_LITERAL});
     EXPECT_EQ(part.ValidateLocalArg(0, DataValue::MakeString("iso-week"), {}), TString());
     EXPECT_EQ(
@@ -359,13 +385,57 @@ TEST_F(PostgresExpressions, DatePartSupportAndValidation) {
     EXPECT_EQ(part.ValidateLocalArg(2, DataValue::MakeString("monday"), {{0, DataValue::MakeString("week")}}),
               TString());
     const Function& add = Resolve("DATEADD", {TYPE_LITERAL, TYPE_INT, TYPE_DATE});
-    EXPECT_EQ(add.ValidateLocalArg(0, DataValue::MakeString("iso-year"), {}),
-              TString("The date part iso-year in the DATEADD function is not supported by the database."));
-    EXPECT_EQ(shapes.ResolveDependentFunction(
+    EXPECT_EQ(add.ValidateLocalArg(0, DataValue::MakeString("iso-year"), {}), TString());
+    EXPECT_NE(shapes.ResolveDependentFunction(
                   {"DATEADD", {TYPE_LITERAL, TYPE_INT, TYPE_DATE}, {"iso-quarter"}}, true),
               nullptr);
     EXPECT_NE(shapes.ResolveDependentFunction({"DATEPART", {TYPE_LITERAL, TYPE_DATE}, {"iso-quarter"}}, true),
               nullptr);
+}
+
+// ISO years and quarters added around the ISO year boundary, with answers worked out from the ISO calendar:
+// 2020 and 2026 have 53 weeks, 2019 and 2021 have 52; ISO 2021 starts on Monday 2021-01-04.
+TEST_F(PostgresExpressions, DateAddMovesIsoYearsAndQuartersByWholeWeeks) {
+    const struct {
+        const char* part;
+        int amount;
+        const char* at;
+        const char* expected;
+    } cases[] = {
+        {"iso-year", 1, "2020-12-31 12:00:00", "2021-12-30 12:00:00"}, // 2020-W53-4 -> 2021-W52-4
+        {"iso-year", 1, "2021-01-03", "2022-01-02 00:00:00"},          // 2020-W53-7 -> 2021-W52-7
+        {"iso-year", 1, "2021-01-04", "2022-01-03 00:00:00"},          // 2021-W01-1 -> 2022-W01-1
+        {"iso-year", -1, "2021-01-04", "2019-12-30 00:00:00"},
+        {"iso-year", -1, "2021-01-03", "2019-12-29 00:00:00"},
+        {"iso-year", 6, "2020-12-31", "2026-12-31 00:00:00"}, // week 53 kept where there is one
+        {"iso-year", 0, "2021-01-03 10:30:15.25", "2021-01-03 10:30:15.25"},
+        {"iso-quarter", 1, "2020-12-31", "2021-04-01 00:00:00"}, // Q4 week 14 -> Q1 week 13
+        {"iso-quarter", 1, "2021-01-04", "2021-04-05 00:00:00"},
+        {"iso-quarter", -1, "2021-01-04", "2020-09-28 00:00:00"},
+        {"iso-quarter", -1, "2021-04-01", "2020-12-24 00:00:00"},
+        {"iso-quarter", 3, "2021-01-03", "2021-10-03 00:00:00"},
+        {"iso-quarter", 4, "2020-12-31", "2021-12-30 00:00:00"},
+        {"iso-quarter", -4, "2021-01-03", "2019-12-29 00:00:00"},
+        {"iso-quarter", 24, "2020-12-31", "2026-12-31 00:00:00"},
+        {"iso-quarter", 2, "2024-02-29 13:45:30.75", "2024-08-29 13:45:30.75"},
+    };
+    const Function& addToTimestamp = Resolve("DATEADD", {TYPE_LITERAL, TYPE_INT, TYPE_DATETIME});
+    const Function& addToDate = Resolve("DATEADD", {TYPE_LITERAL, TYPE_INT, TYPE_DATE});
+    for (const auto& c : cases) {
+        const TString at(c.at);
+        const bool dateOnly = at.size() == 10;
+        const TString literal = (dateOnly ? "DATE '" : "TIMESTAMP '") + at + "'";
+        const TString expr = (dateOnly ? addToDate : addToTimestamp)
+                                 .Format({c.part, TString::Number(c.amount), literal}, false);
+        EXPECT_EQ(Eval(expr), TString(c.expected)) << c.part << " " << c.amount << " " << c.at;
+    }
+    // A NULL amount or date gives NULL; a call inside another writes its argument once.
+    EXPECT_TRUE(EvalIsNull(addToTimestamp.Format({"iso-year", "NULL", "TIMESTAMP '2021-01-04'"}, false)));
+    EXPECT_TRUE(EvalIsNull(addToTimestamp.Format({"iso-quarter", "1", "CAST(NULL AS TIMESTAMP)"}, false)));
+    const TString inner = addToTimestamp.Format({"iso-quarter", "1", "TIMESTAMP '2020-12-31'"}, false);
+    const TString outer = addToTimestamp.Format({"iso-year", "-1", inner}, false);
+    EXPECT_EQ(Eval(outer), TString("2020-03-26 00:00:00")); // 2021-W13-4 -> 2020-W13-4
+    EXPECT_EQ(outer.count("TIMESTAMP '2020-12-31'"), 1);
 }
 
 TEST_F(PostgresExpressions, DateFormatsConvertIcuPatterns) {
