@@ -91,7 +91,7 @@ BENCHMARK(BM_SharedPtrCopyAndDrop);
 void BM_ProtocolRefHandOutAndRelease(benchmark::State& state) {
     class Discarding : public IProtocolPool {
     public:
-        void ReleaseProtocol(const RefCntPtr<IProtocol>&, uint64_t) override {}
+        void ReleaseProtocol(RefCntPtr<IProtocol>, uint64_t) override {}
     };
     const ThreadContextScope context;
     const SessionScope session(SessionWithPool(std::make_shared<Discarding>()));

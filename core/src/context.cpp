@@ -508,6 +508,10 @@ bool SessionContext::HasSessionContext() {
     return tCurrentSession != nullptr;
 }
 
+SessionContext* SessionContext::TryGet() {
+    return tCurrentSession.get();
+}
+
 SessionContext& SessionContext::Get() {
     VEL_LOGIC_ASSERT(tCurrentSession, "SessionContext::HasSessionContext()", "core/SessionContext");
     return *tCurrentSession;

@@ -6,14 +6,19 @@
 #include "core/logging.h"
 #include "core/lookup.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <vector>
 
 struct ProtocolPool::Source {
+    struct Idle {
+        RefCntPtr<IProtocol> protocol;
+        Membership* membership; // its entry in m_members, which stays put while it is open
+    };
     ConnectionInfo description; // normal form, as the opener gets it
     int limit = 0;
     int open = 0;
-    std::vector<RefCntPtr<IProtocol>> idle; // the most recently returned last
+    std::vector<Idle> idle; // the most recently returned last
     int waiting = 0;
     std::condition_variable freed;
 };
@@ -43,12 +48,32 @@ namespace {
 } // namespace
 
 size_t ProtocolPool::DescriptionHash::operator()(const ConnectionInfo& description) const {
-    // Order-independent, as equality of unordered maps is.
+    // The values alone tell descriptions apart well enough; summing keeps it independent of the order.
     size_t h = description.size();
     const std::hash<TString> hash;
-    for (const auto& [name, value] : description)
-        h += hash(name) * 0x9E3779B97F4A7C15ull ^ hash(value);
+    for (const auto& entry : description)
+        h += hash(entry.second);
     return h;
+}
+
+bool ProtocolPool::DescriptionEqual::operator()(const ConnectionInfo& a, const ConnectionInfo& b) const {
+    // Comparing a few entries pairwise costs less than hashing each name again to find it.
+    constexpr size_t kPairwise = 8;
+    if (a.size() != b.size())
+        return false;
+    if (a.size() > kPairwise)
+        return a == b;
+    const auto same = [](const TString& x, const TString& y) {
+        // Copies of one description share their texts: no need to read them.
+        return x.constData() == y.constData() ? x.size() == y.size() : std::equal_to<TString>()(x, y);
+    };
+    for (const auto& [name, value] : a) {
+        const auto it =
+            std::find_if(b.begin(), b.end(), [&](const auto& entry) { return same(entry.first, name); });
+        if (it == b.end() || !same(it->second, value))
+            return false;
+    }
+    return true;
 }
 
 ProtocolPool::Opener ProtocolPool::OpenThroughRegistry(const Connect::IRegistry& registry) {
@@ -72,8 +97,14 @@ ProtocolPool::~ProtocolPool() {
 }
 
 ProtocolPool::Source& ProtocolPool::SourceFor(const ConnectionInfo& connection) {
-    if (const auto it = m_sources.find(connection); it != m_sources.end())
+    // A host checks the same description out again and again, usually as copies sharing their texts.
+    if (m_lastDescription && DescriptionEqual()(connection, *m_lastDescription))
+        return *m_lastSource;
+    if (const auto it = m_sources.find(connection); it != m_sources.end()) {
+        m_lastDescription = &it->first;
+        m_lastSource = it->second;
         return *it->second;
+    }
     ConnectionInfo normalized = connection;
     if (const auto utils = ObjectFactoryUtils::CreateObjectAs<IProtocolUtils>(
             ConnectorsBase::kFactoryId, ConnectorsBase::kProtocolUtilsId))
@@ -104,13 +135,13 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
     Source& source = SourceFor(connection);
     for (;;) {
         if (!source.idle.empty()) {
-            RefCntPtr<IProtocol> protocol = std::move(source.idle.back());
+            RefCntPtr<IProtocol> protocol = std::move(source.idle.back().protocol);
+            source.idle.back().membership->handedOut = true;
             source.idle.pop_back();
-            m_members.at(protocol.get()).handedOut = true;
             lock.unlock();
             // Asking a data source when it last changed may take a while: not under the pool's lock.
             if (!freshnessTime || !IProtocol::ShouldRefreshProtocol(protocol, *freshnessTime))
-                return HandOut(protocol);
+                return HandOut(source, std::move(protocol));
             lock.lock();
             m_members.erase(protocol.get());
             FreeSlot(source);
@@ -134,7 +165,7 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
             lock.lock();
             m_members.emplace(protocol.get(), Membership{&source, true});
             lock.unlock();
-            return HandOut(protocol);
+            return HandOut(source, std::move(protocol));
         }
         // Waiting cannot help when nothing may ever be open.
         if (source.limit <= 0)
@@ -157,17 +188,21 @@ void ProtocolPool::FreeSlot(Source& source) {
         source.freed.notify_one();
 }
 
-ProtocolRef ProtocolPool::HandOut(const RefCntPtr<IProtocol>& protocol) {
+ProtocolRef ProtocolPool::HandOut(Source& source, RefCntPtr<IProtocol> protocol) {
+    const IProtocol* const handedOut = protocol.get();
     try {
-        return ProtocolRef(protocol);
+        return ProtocolRef(std::move(protocol));
     } catch (...) {
-        // No handle was made (no thread context): nobody else will give it back.
-        ReleaseProtocol(protocol, 0);
+        // No handle was made (no thread context, or no memory) and the protocol, held by nobody else, went
+        // with it: it no longer counts against the limit.
+        std::lock_guard lock(m_mutex);
+        m_members.erase(handedOut);
+        FreeSlot(source);
         throw;
     }
 }
 
-void ProtocolPool::ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_t contextId) {
+void ProtocolPool::ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t contextId) {
     if (!protocol)
         return;
     std::unique_lock lock(m_mutex);
@@ -183,7 +218,7 @@ void ProtocolPool::ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_
     }
     it->second.handedOut = false;
     Source& source = *it->second.source;
-    source.idle.push_back(protocol);
+    source.idle.push_back({std::move(protocol), &it->second});
     if (source.waiting)
         source.freed.notify_one();
 }
@@ -199,9 +234,9 @@ void ProtocolPool::CloseIdle() {
     std::lock_guard lock(m_mutex);
     for (const std::unique_ptr<Source>& source : m_ownedSources) {
         source->open -= int(source->idle.size());
-        for (RefCntPtr<IProtocol>& protocol : source->idle) {
-            m_members.erase(protocol.get());
-            closing.push_back(std::move(protocol));
+        for (Source::Idle& idle : source->idle) {
+            m_members.erase(idle.protocol.get());
+            closing.push_back(std::move(idle.protocol));
         }
         source->idle.clear();
         if (source->waiting)

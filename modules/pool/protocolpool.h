@@ -43,7 +43,7 @@ public:
     ProtocolRef Acquire(const ConnectionInfo& connection, const DateTime& freshnessTime);
 
     // Keeps the protocol for reuse. One this pool did not hand out is logged and dropped.
-    void ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_t contextId) override;
+    void ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t contextId) override;
 
     struct Counts {
         int open = 0; // idle, handed out, or being opened
@@ -56,8 +56,12 @@ public:
 
 private:
     struct Source;
+    // Every checkout looks its description up: both are cheaper than the defaults for maps of a few entries.
     struct DescriptionHash {
         size_t operator()(const ConnectionInfo& description) const;
+    };
+    struct DescriptionEqual {
+        bool operator()(const ConnectionInfo& a, const ConnectionInfo& b) const;
     };
 
     // Where an open protocol belongs, and whether it is handed out; kept while it is open.
@@ -68,7 +72,7 @@ private:
 
     ProtocolRef Acquire(const ConnectionInfo& connection, const std::optional<DateTime>& freshnessTime);
     Source& SourceFor(const ConnectionInfo& connection);
-    ProtocolRef HandOut(const RefCntPtr<IProtocol>& protocol);
+    ProtocolRef HandOut(Source& source, RefCntPtr<IProtocol> protocol);
     void FreeSlot(Source& source);
 
     Opener m_opener;
@@ -77,6 +81,9 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Source>> m_ownedSources;
     // Keyed both by descriptions as callers give them and by their normal form, which may differ.
-    std::unordered_map<ConnectionInfo, Source*, DescriptionHash> m_sources;
+    std::unordered_map<ConnectionInfo, Source*, DescriptionHash, DescriptionEqual> m_sources;
+    // The description last looked up (a key of m_sources, which never lets one go) and its source.
+    const ConnectionInfo* m_lastDescription = nullptr;
+    Source* m_lastSource = nullptr;
     std::unordered_map<const IProtocol*, Membership> m_members;
 };

@@ -17,7 +17,7 @@ namespace {
 // Records what comes back, and can be told to fail.
 class RecordingPool : public IProtocolPool {
 public:
-    void ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_t contextId) override {
+    void ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t contextId) override {
         if (failWith)
             failWith();
         released.push_back(protocol);

@@ -1,4 +1,5 @@
 // SQLite files opened as protocols, through the protocol pool a host would keep.
+#include "catchlogic.h"
 #include "fakeprotocol.h"
 #include "protocolpool.h"
 #include "sqliteprotocol.h"
@@ -289,4 +290,19 @@ TEST_F(ProtocolPoolTest, OpensThroughTheClassRegistry) {
     }
     EXPECT_EQ(pool->GetCounts(missing).open, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db")));
+}
+
+// A checkout on a thread without a context cannot make a handle: the protocol it opened is closed and its
+// place under the limit given back, so the next checkout (with a context) still finds room.
+TEST_F(ProtocolPoolTest, ACheckoutWithoutAThreadContextGivesItsPlaceBack) {
+    const auto pool = MakePool(1, 50ms);
+    std::thread([&] {
+        const SessionScope workerSession(SessionWithPool(pool));
+        EXPECT_EQ(CatchLogic([&] { pool->Acquire(Connection()); }).GetCondition(),
+                  TString("ThreadContext::IsSet()"));
+    }).join();
+    EXPECT_EQ(pool->GetCounts(Connection()).open, 0);
+    const ProtocolRef protocol = pool->Acquire(Connection());
+    EXPECT_TRUE(protocol.IsValid());
+    EXPECT_EQ(opened, 2);
 }

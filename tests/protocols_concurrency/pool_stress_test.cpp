@@ -17,9 +17,9 @@ namespace {
 class CheckingPool : public IProtocolPool {
 public:
     explicit CheckingPool(std::shared_ptr<ProtocolPool> pool) : m_pool(std::move(pool)) {}
-    void ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_t contextId) override {
+    void ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t contextId) override {
         static_cast<FakeProtocol*>(protocol.get())->holders.fetch_sub(1);
-        m_pool->ReleaseProtocol(protocol, contextId);
+        m_pool->ReleaseProtocol(std::move(protocol), contextId);
     }
 
 private:

@@ -202,6 +202,8 @@ struct SessionContext {
     // The calling thread's session, or null.
     static std::shared_ptr<SessionContext> Current();
     static bool HasSessionContext();
+    // The calling thread's session, or null; for hot paths that would otherwise ask twice.
+    static SessionContext* TryGet();
     // The calling thread's session; a logic error when there is none (ask HasSessionContext first).
     static SessionContext& Get();
     const SessionResourceLimits& GetResourceLimits() const { return resourceLimits; }

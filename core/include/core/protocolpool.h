@@ -11,6 +11,6 @@ class IProtocolPool {
 public:
     virtual ~IProtocolPool() = default;
     // Takes back a protocol that was handed out on the thread context `contextId`; the pool decides whether
-    // it is kept for reuse or closed.
-    virtual void ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_t contextId) = 0;
+    // it is kept for reuse or closed. The caller's reference is handed over with it.
+    virtual void ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t contextId) = 0;
 };

@@ -24,13 +24,16 @@ public:
 
 namespace RefCountDetail {
 // Both return the new count.
+// One atomic add, the cheapest step on every handle copy. An add that started from the largest count, or
+// from a count another such add wrapped for a moment, is taken back: every one that passed the largest
+// count is undone, so the count ends where it was and is never seen as 0.
 inline int32_t Increment(std::atomic<int32_t>& count) {
-    int32_t current = count.load(std::memory_order_relaxed);
-    do {
-        if (current == std::numeric_limits<int32_t>::max())
-            throw std::overflow_error("RefCounted::AddReference");
-    } while (!count.compare_exchange_weak(current, current + 1, std::memory_order_relaxed));
-    return current + 1;
+    const int32_t previous = count.fetch_add(1, std::memory_order_relaxed);
+    if (previous < 0 || previous == std::numeric_limits<int32_t>::max()) {
+        count.fetch_sub(1, std::memory_order_relaxed);
+        throw std::overflow_error("RefCounted::AddReference");
+    }
+    return previous + 1;
 }
 inline int32_t Decrement(std::atomic<int32_t>& count) {
     return count.fetch_sub(1, std::memory_order_acq_rel) - 1;

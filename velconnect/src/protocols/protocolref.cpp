@@ -36,12 +36,13 @@ ProtocolOwner::~ProtocolOwner() {
         // A destructor must not throw: whatever the pool raises is logged, so the protocol is only lost to
         // the pool, never the process.
         try {
-            if (!SessionContext::HasSessionContext())
+            const SessionContext* session = SessionContext::TryGet();
+            if (!session)
                 ThrowNoProtocolPool("Session Context Not Found; cannot get Protocol Pool");
-            const std::shared_ptr<IProtocolPool>& pool = SessionContext::Get().GetProtocolPool();
+            const std::shared_ptr<IProtocolPool>& pool = session->GetProtocolPool();
             if (!pool)
                 ThrowNoProtocolPool("Session has no Protocol Pool; cannot release the protocol");
-            pool->ReleaseProtocol(m_protocol, m_contextId);
+            pool->ReleaseProtocol(std::move(m_protocol), m_contextId);
         } catch (const VelorixException& e) {
             LogReleaseError(e.GetConcatenatedMessages());
         } catch (const std::exception& e) {
