@@ -28,11 +28,10 @@ namespace {
                                    const ConnectionInfo& description) {
     const auto [source, status] =
         DataSourceExceptionUtils::GetErrorSourceAndStatusCodeFromExceptionType(type);
-    const auto cls = description.find("class");
     throw ConnectivityException(
         message,
         TError::ErrorInfo(VelorixError::MakeError("ConnectivityException", "AutoGen", code), source, status),
-        ConnectivityErrorInfo(type, cls == description.end() ? TString() : cls->second));
+        ConnectivityErrorInfo(type, LookupString(description, "class")));
 }
 
 [[noreturn]] void ThrowLimitReached(const ConnectionInfo& description, int limit,

@@ -34,9 +34,10 @@ std::vector<TString> Names(const std::vector<QualifiedName>& tables) {
     return names;
 }
 
-DataSourceExceptionType OpenFailure(const ConnectionInfo& attributes) {
+// The type of the ConnectivityException that opening fails with.
+template <class Open> DataSourceExceptionType OpenFailure(Open&& open) {
     try {
-        SQLiteProtocol::Open(attributes);
+        open();
     } catch (const ConnectivityException& e) {
         return e.GetType();
     }
@@ -133,7 +134,7 @@ TEST_F(SQLiteProtocolTest, OpensOnlyExistingRegularDatabaseFiles) {
     ScopedLogCapture quiet;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OpenFailure(c.attributes), c.type);
+        EXPECT_EQ(OpenFailure([&] { SQLiteProtocol::Open(c.attributes); }), c.type);
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db")));
 }
@@ -282,12 +283,7 @@ TEST_F(ProtocolPoolTest, OpensThroughTheClassRegistry) {
 
     const ConnectionInfo missing{{"class", "sqlite"}, {"dbname", TString(dir.filePath("missing.db"))}};
     ScopedLogCapture quiet;
-    try {
-        pool->Acquire(missing);
-        FAIL() << "expected the open to fail";
-    } catch (const ConnectivityException& e) {
-        EXPECT_EQ(e.GetType(), DataSourceExceptionType::PathDoesNotExist);
-    }
+    EXPECT_EQ(OpenFailure([&] { pool->Acquire(missing); }), DataSourceExceptionType::PathDoesNotExist);
     EXPECT_EQ(pool->GetCounts(missing).open, 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.db")));
 }
