@@ -1,0 +1,330 @@
+#include "csvtable.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tool {
+
+CsvParser::CsvParser(TString nullText, std::string path, RecordSink sink)
+    : m_nullText(std::move(nullText)), m_path(std::move(path)), m_sink(std::move(sink)) {}
+
+void CsvParser::Fail(const std::string& what) const {
+    throw Failure(m_path + ":" + std::to_string(m_line) + ": " + what);
+}
+
+void CsvParser::Feed(const TString& text) {
+    for (const QChar c : text)
+        Take(c);
+}
+
+void CsvParser::Take(QChar c) {
+    switch (m_state) {
+    case State::Quoted:
+        if (c == u'"') {
+            m_state = State::QuoteInQuoted;
+            return;
+        }
+        if (c == u'\n')
+            ++m_line;
+        m_field += c;
+        return;
+    case State::QuoteInQuoted:
+        if (c == u'"') { // a doubled quote
+            m_field += c;
+            m_state = State::Quoted;
+            return;
+        }
+        if (c != u',' && c != u'\n' && c != u'\r')
+            Fail("unexpected text after a closing quote");
+        m_state = State::Plain;
+        TakePlain(c);
+        return;
+    case State::CarriageReturn:
+        m_state = State::Plain;
+        if (c != u'\n') // a CR of its own is field text
+            TakeText(u'\r');
+        TakePlain(c);
+        return;
+    case State::Plain:
+        TakePlain(c);
+        return;
+    }
+}
+
+void CsvParser::TakePlain(QChar c) {
+    if (c == u'"' && m_field.isEmpty() && !m_quoted) {
+        m_quoted = m_any = true;
+        m_quoteLine = m_line;
+        m_state = State::Quoted;
+    } else if (c == u',') {
+        EndField();
+        m_any = true;
+    } else if (c == u'\r') {
+        m_state = State::CarriageReturn; // dropped before a line feed
+    } else if (c == u'\n') {
+        EndRecord();
+        m_recordLine = ++m_line;
+    } else {
+        TakeText(c);
+    }
+}
+
+void CsvParser::TakeText(QChar c) {
+    if (m_quoted)
+        Fail("unexpected text after a closing quote");
+    m_field += c;
+    m_any = true;
+}
+
+void CsvParser::Finish() {
+    if (m_state == State::Quoted) {
+        m_line = m_quoteLine;
+        Fail("a quoted field is not closed");
+    }
+    if (m_state == State::CarriageReturn)
+        TakeText(u'\r');
+    m_state = State::Plain;
+    if (m_any || !m_field.isEmpty())
+        EndRecord();
+    if (m_header.empty())
+        throw Failure(m_path + ": no header row");
+}
+
+void CsvParser::EndField() {
+    m_record.push_back(!m_quoted && m_field == m_nullText ? std::nullopt : std::optional<TString>(m_field));
+    m_field.clear();
+    m_quoted = false;
+}
+
+void CsvParser::EndRecord() {
+    if (!m_any && m_field.isEmpty() && m_record.empty())
+        return; // a blank line
+    EndField();
+    if (m_header.empty()) {
+        for (const auto& name : m_record) {
+            if (!name || name->trimmed().isEmpty())
+                Fail("a header name is empty");
+            // SQLite, like most engines, compares column names without letter case.
+            const auto same = std::find_if(m_header.begin(), m_header.end(),
+                                           [&](const TString& h) { return h.Equals(*name, 0); });
+            if (same != m_header.end())
+                Fail(*same == *name ? "the header names " + Printable(*name) + " twice"
+                                    : "the header names " + Printable(*same) + " and " + Printable(*name) +
+                                          ", which differ only in letter case");
+            m_header.push_back(*name);
+        }
+    } else {
+        if (m_record.size() != m_header.size())
+            throw Failure(m_path + ":" + std::to_string(m_recordLine) + ": expected " +
+                          std::to_string(m_header.size()) + " fields, found " +
+                          std::to_string(m_record.size()));
+        m_sink(std::move(m_record), m_recordLine);
+    }
+    m_record.clear();
+    m_any = false;
+}
+
+Csv ParseCsv(const TString& text, const TString& nullText, const std::string& path) {
+    Csv csv;
+    CsvParser parser(nullText, path, [&](CsvRecord&& record, int) { csv.rows.push_back(std::move(record)); });
+    parser.Feed(text);
+    parser.Finish();
+    csv.header = parser.Header();
+    return csv;
+}
+
+namespace {
+const std::map<std::string, ColumnType> kTypeNames = {
+    {"int", ColumnType::Int},           {"real", ColumnType::Real}, {"date", ColumnType::Date},
+    {"datetime", ColumnType::DateTime}, {"bool", ColumnType::Bool}, {"string", ColumnType::String}};
+
+// The types inference tries, most specific first.
+constexpr ColumnType kInferred[] = {ColumnType::Int, ColumnType::Real, ColumnType::Date, ColumnType::DateTime,
+                                    ColumnType::Bool};
+
+unsigned Bit(ColumnType type) {
+    return 1u << unsigned(type);
+}
+
+// Parses `text` as a value of `type`; nullopt when it is not one.
+std::optional<DataValue> Parse(const TString& text, ColumnType type) {
+    static const QRegularExpression intPattern(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression realPattern(
+        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression datePattern(QStringLiteral(
+        "^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ T]([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,3}))?)?$"));
+    bool ok = false;
+    switch (type) {
+    case ColumnType::Int: {
+        if (!intPattern.match(text).hasMatch())
+            return std::nullopt;
+        const qlonglong v = text.toLongLong(&ok);
+        return ok ? std::optional<DataValue>(DataValue::MakeInt(v)) : std::nullopt;
+    }
+    case ColumnType::Real: {
+        if (!realPattern.match(text).hasMatch())
+            return std::nullopt;
+        const double v = text.toDouble(&ok);
+        return ok ? std::optional<DataValue>(DataValue::MakeReal(v)) : std::nullopt;
+    }
+    case ColumnType::Bool:
+        if (text.Equals("true", 0))
+            return DataValue::MakeBool(true);
+        if (text.Equals("false", 0))
+            return DataValue::MakeBool(false);
+        return std::nullopt;
+    case ColumnType::Date:
+    case ColumnType::DateTime: {
+        const QRegularExpressionMatch m = datePattern.match(text);
+        if (!m.hasMatch() || (type == ColumnType::Date && !m.captured(4).isEmpty()))
+            return std::nullopt;
+        DateTime v;
+        v.year = m.captured(1).toInt(), v.month = m.captured(2).toInt(), v.day = m.captured(3).toInt();
+        if (!QDate::isValid(v.year, v.month, v.day))
+            return std::nullopt;
+        if (type == ColumnType::Date)
+            return DataValue::MakeDate(v);
+        if (!m.captured(4).isEmpty()) {
+            v.hour = m.captured(4).toInt(), v.minute = m.captured(5).toInt(),
+            v.second = m.captured(6).toInt();
+            v.millisecond = m.captured(7).leftJustified(3, u'0').toInt();
+            if (v.hour > 23 || v.minute > 59 || v.second > 59)
+                return std::nullopt;
+        }
+        return DataValue::MakeDateTime(v);
+    }
+    case ColumnType::String:
+        return DataValue::MakeString(text);
+    }
+    return std::nullopt;
+}
+
+DataType ToDataType(ColumnType type) {
+    switch (type) {
+    case ColumnType::Int:
+        return DataType::Int;
+    case ColumnType::Real:
+        return DataType::Real;
+    case ColumnType::Date:
+        return DataType::Date;
+    case ColumnType::DateTime:
+        return DataType::DateTime;
+    case ColumnType::Bool:
+        return DataType::Bool;
+    case ColumnType::String:
+        return DataType::String;
+    }
+    return DataType::String;
+}
+} // namespace
+
+std::string TypeName(ColumnType type) {
+    for (const auto& [name, t] : kTypeNames)
+        if (t == type)
+            return name;
+    return "string";
+}
+
+CsvColumns::CsvColumns(const std::vector<TString>& header, const std::vector<std::string>& typeOptions,
+                       const std::string& path)
+    : m_header(header), m_anyValue(header.size(), false), m_longest(header.size(), 1) {
+    for (const std::string& spec : typeOptions) {
+        const size_t eq = spec.find('=');
+        const auto type = eq == std::string::npos ? kTypeNames.end() : kTypeNames.find(spec.substr(eq + 1));
+        if (type == kTypeNames.end())
+            throw CLI::ValidationError("--type", "expected COLUMN=int|real|string|date|datetime|bool, got '" +
+                                                     spec + "'");
+        const auto column = std::find(header.begin(), header.end(), TString(spec.substr(0, eq)));
+        if (column == header.end())
+            throw CLI::ValidationError("--type", "no column named '" + spec.substr(0, eq) + "' in " + path);
+        m_given[size_t(column - header.begin())] = type->second;
+    }
+    unsigned all = 0;
+    for (ColumnType type : kInferred)
+        all |= Bit(type);
+    m_candidates.assign(header.size(), all);
+}
+
+void CsvColumns::Observe(const CsvRecord& record) {
+    for (size_t c = 0; c < record.size(); ++c) {
+        if (!record[c])
+            continue;
+        m_anyValue[c] = true;
+        m_longest[c] = std::max<uint64_t>(m_longest[c], uint64_t(record[c]->size()));
+        if (m_given.count(c))
+            continue;
+        for (ColumnType type : kInferred)
+            if ((m_candidates[c] & Bit(type)) && !Parse(*record[c], type))
+                m_candidates[c] &= ~Bit(type);
+    }
+}
+
+const SQL::Columns& CsvColumns::Columns() {
+    if (!m_columns.empty() || m_header.empty())
+        return m_columns;
+    for (size_t c = 0; c < m_header.size(); ++c) {
+        ColumnType type = ColumnType::String;
+        if (m_given.count(c)) {
+            type = m_given[c];
+        } else if (m_anyValue[c]) {
+            for (ColumnType t : kInferred)
+                if (m_candidates[c] & Bit(t)) {
+                    type = t;
+                    break;
+                }
+        }
+        SQL::ColumnDefinition column(m_header[c], ToDataType(type));
+        if (type == ColumnType::String) {
+            column.storageType = SQL::StorageType::WideString;
+            column.lengthKnown = true;
+            column.length = m_longest[c];
+        } else if (type == ColumnType::Int) {
+            column.storageType = SQL::StorageType::BigInt;
+        }
+        m_columns.push_back(column);
+        m_types.push_back(type);
+    }
+    return m_columns;
+}
+
+SQL::Tuple CsvColumns::ToTuple(const CsvRecord& record, const std::string& where) {
+    const SQL::Columns& columns = Columns();
+    SQL::Tuple tuple;
+    tuple.reserve(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto& text = record[c];
+        if (!text) {
+            tuple.push_back(DataValue::Null(columns[c].dataType));
+            continue;
+        }
+        std::optional<DataValue> value = Parse(*text, m_types[c]);
+        if (!value)
+            throw Failure(where + ", column " + Printable(m_header[c]) + ": '" + Printable(*text) +
+                          "' does not read as " + TypeName(m_types[c]));
+        tuple.push_back(std::move(*value));
+    }
+    return tuple;
+}
+
+TString CsvTableName(const std::string& tableOption, const std::string& path) {
+    std::string table = tableOption;
+    if (table.empty()) {
+        table = QFileInfo(QString::fromStdString(path)).completeBaseName().toStdString();
+        if (table.empty() || path == "-")
+            throw Failure("name the table with --table");
+    }
+    return TString(table);
+}
+
+void AddCsvTableOptions(CLI::App* cmd, CsvTableOptions& o) {
+    cmd->add_option("csv", o.path, "CSV file with a header row (- for standard input)")->required();
+    cmd->add_option("--table", o.table, "table name (default: the file name without its extension)");
+    cmd->add_option(
+        "--type", o.types,
+        "column type COLUMN=int|real|string|date|datetime|bool (repeatable; others are inferred)");
+    cmd->add_option("--null", o.nullText, "unquoted field text read as NULL (default: the empty field)");
+    AddEncodingOption(cmd, o.encoding);
+}
+
+} // namespace tool
