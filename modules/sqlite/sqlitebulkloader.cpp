@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,27 +17,31 @@ const char* const kSavepoint = "velconnect_bulk_load";
 // Appends the UTF-8 form of `n` UTF-16 code units; false at an unpaired surrogate, which the caller leaves
 // to Qt's conversion so that the bytes match the statement text's.
 bool AppendUtf8(std::string& out, const QChar* text, int n) {
+    const size_t start = out.size();
+    out.resize(start + 3 * size_t(n)); // the most a code unit takes (a surrogate pair takes 4 for 2)
+    char* to = &out[start];
     for (int i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
-            out += char(c);
+            *to++ = char(c);
         } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
         } else if (c < 0xD800 || c > 0xDFFF) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
         } else {
             if (c > 0xDBFF || i + 1 == n || !text[i + 1].isLowSurrogate())
                 return false;
             const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
-            out += char(0xF0 | (u >> 18));
-            out += char(0x80 | ((u >> 12) & 0x3F));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
+            *to++ = char(0xF0 | (u >> 18));
+            *to++ = char(0x80 | ((u >> 12) & 0x3F));
+            *to++ = char(0x80 | ((u >> 6) & 0x3F));
+            *to++ = char(0x80 | (u & 0x3F));
         }
     }
+    out.resize(size_t(to - out.data()));
     return true;
 }
 
@@ -121,24 +126,23 @@ private:
         text.clear();
         const int n = literal.size();
         if (n >= 2 && literal.at(0) == u'\'' && literal.at(n - 1) == u'\'') {
-            for (int i = 1; i < n - 1; ++i) {
-                if (literal.at(i) == u'\'')
-                    ++i; // a doubled quote stands for one
-                if (!AppendUtf8(text, literal.constData() + i, 1)) {
-                    TString body = literal.mid(1, n - 2);
-                    body.replace("''", "'");
-                    text = body.ToUtf8();
-                    break;
-                }
+            const QChar* body = literal.constData() + 1;
+            const int length = n - 2;
+            if (std::find(body, body + length, QChar(u'\'')) != body + length ||
+                !AppendUtf8(text, body, length)) {
+                TString unquoted = literal.mid(1, length);
+                unquoted.replace("''", "'"); // a doubled quote stands for one
+                text = unquoted.ToUtf8();
             }
             BindText(text);
             return;
         }
-        if (literal == "NULL") {
+        if (literal == QLatin1String("NULL")) {
             m_rc = sqlite3_bind_null(m_statement, Index());
             return;
         }
-        text = literal.ToLatin1();
+        for (const QChar c : literal) // a number: ASCII only
+            text += char(c.unicode() < 0x80 ? c.unicode() : '?');
         BindNumber(text);
     }
 
@@ -213,24 +217,24 @@ void SQLiteBulkLoader::Add(const SQL::Tuple& row) {
         RollBack();
         ThrowLogicException(kLoaderSource, __LINE__, "row.size() == columns.size()");
     }
-    const TString rowName = "row " + TString::number(qulonglong(m_rows + 1)) + " ";
     for (size_t i = 0; i < row.size(); ++i) {
         const int rc = m_binder->Bind(m_statement, i, row[i]);
         if (rc == SQLITE_MISMATCH)
-            Fail(DataSourceExceptionType::UnsupportedOperation, 0x5A1D0B05,
-                 "Cannot load " + rowName + "into ",
+            Fail(DataSourceExceptionType::UnsupportedOperation, 0x5A1D0B05, RowText(),
                  "the value of column " + m_dialect.QuoteIdentifier(m_columns[i].name) +
                      " is a tuple, which no column holds");
         if (rc != SQLITE_OK)
-            Fail(SQLiteFailureType(rc), 0x5A1D0B06, "Cannot load " + rowName + "into ",
-                 TString(sqlite3_errmsg(m_database.Handle())));
+            Fail(SQLiteFailureType(rc), 0x5A1D0B06, RowText(), TString(sqlite3_errmsg(m_database.Handle())));
     }
     const int rc = sqlite3_step(m_statement);
     if (rc != SQLITE_DONE)
-        Fail(SQLiteFailureType(rc), 0x5A1D0B07, "Cannot load " + rowName + "into ",
-             TString(sqlite3_errmsg(m_database.Handle())));
+        Fail(SQLiteFailureType(rc), 0x5A1D0B07, RowText(), TString(sqlite3_errmsg(m_database.Handle())));
     sqlite3_reset(m_statement);
     ++m_rows;
+}
+
+TString SQLiteBulkLoader::RowText() const {
+    return "Cannot load row " + TString::number(qulonglong(m_rows + 1)) + " into ";
 }
 
 void SQLiteBulkLoader::Commit() {

@@ -49,6 +49,8 @@ private:
     [[noreturn]] void Fail(DataSourceExceptionType type, uint32_t code, const TString& what,
                            const TString& reason);
     void RollBack();
+    // The start of a failure message for the row being added.
+    TString RowText() const;
     void FinalizeStatement();
 
     SQLiteDatabase& m_database;

@@ -44,6 +44,12 @@ select='SELECT id, quote(name), quote(amount), typeof(amount), quote(day), quote
     fail "load: rows differ from the INSERT text's"
 [ "$("$sqlite" loaded.db .schema)" = "$("$sqlite" text.db .schema)" ] || fail "load: table differs"
 
+# A line break inside a quoted field is part of the value, so such a field is no number or date.
+printf 'n,d\n"12\n","2024-01-01\n"\n' >breaks.csv
+run 0 "values ending in a line break" sql load breaks.csv breaks.db
+[ "$("$sqlite" breaks.db 'SELECT typeof(n), hex(n), hex(d) FROM breaks')" = "text|31320A|323032342D30312D30310A" ] ||
+    fail "values ending in a line break: changed"
+
 # A bad row names its line and leaves neither rows nor table, in a database that already holds others.
 printf 'id,v\n1,a\n2,b\nthree,c\n' >bad.csv
 run 1 "a bad row" sql load bad.csv loaded.db --type id=int

@@ -66,6 +66,8 @@ private:
 // The database file as SQLite must be given it: a regular file or a new one, never a directory or a FIFO
 // (which would block the first read). Returns whether it exists already.
 bool CheckDatabaseFile(const std::string& path) {
+    if (path.empty())
+        throw Failure("name the SQLite database file");
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT)

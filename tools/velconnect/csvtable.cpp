@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace tool {
 
@@ -14,8 +13,26 @@ void CsvParser::Fail(const std::string& what) const {
 }
 
 void CsvParser::Feed(const TString& text) {
-    for (const QChar c : text)
-        Take(c);
+    const QChar* at = text.constData();
+    const QChar* const end = at + text.size();
+    while (at < end) {
+        // Runs of characters that change nothing but the field go in at once.
+        const QChar* run = at;
+        if (m_state == State::Plain && !m_quoted) {
+            while (run < end && *run != u',' && *run != u'"' && *run != u'\r' && *run != u'\n')
+                ++run;
+            m_any = m_any || run > at;
+        } else if (m_state == State::Quoted) {
+            while (run < end && *run != u'"' && *run != u'\n')
+                ++run;
+        }
+        if (run > at) {
+            m_field.append(at, int(run - at));
+            at = run;
+            continue;
+        }
+        Take(*at++);
+    }
 }
 
 void CsvParser::Take(QChar c) {
@@ -122,6 +139,7 @@ void CsvParser::EndRecord() {
         m_sink(std::move(m_record), m_recordLine);
     }
     m_record.clear();
+    m_record.reserve(m_header.size()); // a record handed on leaves no room behind
     m_any = false;
 }
 
@@ -147,23 +165,91 @@ unsigned Bit(ColumnType type) {
     return 1u << unsigned(type);
 }
 
-// Parses `text` as a value of `type`; nullopt when it is not one.
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits from `at`: how many there are.
+int Digits(const QChar* text, int n, int at) {
+    int i = at;
+    while (i < n && IsDigit(text[i]))
+        ++i;
+    return i - at;
+}
+
+// The number `count` digits from `at` make.
+int Number(const QChar* text, int at, int count) {
+    int value = 0;
+    for (int i = at; i < at + count; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    return value;
+}
+
+// [+-]?[0-9]+
+bool IsIntText(const QChar* text, int n) {
+    const int sign = n > 0 && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    return n > sign && Digits(text, n, sign) == n - sign;
+}
+
+// [+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?
+bool IsRealText(const QChar* text, int n) {
+    int i = n > 0 && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    const int whole = Digits(text, n, i);
+    i += whole;
+    int fraction = 0;
+    if (i < n && text[i] == u'.') {
+        fraction = Digits(text, n, ++i);
+        i += fraction;
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        const int exponent = Digits(text, n, i);
+        if (exponent == 0)
+            return false;
+        i += exponent;
+    }
+    return i == n;
+}
+
+// yyyy-MM-dd, then for a date and time [ T]HH:mm:ss and an optional fraction of one to three digits.
+bool ReadDateTime(const QChar* text, int n, bool withTime, DateTime& v) {
+    const auto digitsAt = [&](int at, int count) {
+        return at + count <= n && Digits(text, at + count, at) == count;
+    };
+    if (n < 10 || !digitsAt(0, 4) || text[4] != u'-' || !digitsAt(5, 2) || text[7] != u'-' || !digitsAt(8, 2))
+        return false;
+    v.year = Number(text, 0, 4), v.month = Number(text, 5, 2), v.day = Number(text, 8, 2);
+    if (n == 10)
+        return QDate::isValid(v.year, v.month, v.day);
+    if (!withTime || n < 19 || (text[10] != u' ' && text[10] != u'T') || !digitsAt(11, 2) ||
+        text[13] != u':' || !digitsAt(14, 2) || text[16] != u':' || !digitsAt(17, 2))
+        return false;
+    if (n > 19 && (text[19] != u'.' || n > 23 || !digitsAt(20, n - 20) || n == 20))
+        return false;
+    v.hour = Number(text, 11, 2), v.minute = Number(text, 14, 2), v.second = Number(text, 17, 2);
+    v.millisecond = n > 20 ? Number(text, 20, n - 20) * (n == 21 ? 100 : n == 22 ? 10 : 1) : 0;
+    return QDate::isValid(v.year, v.month, v.day) && v.hour <= 23 && v.minute <= 59 && v.second <= 59;
+}
+
+// Parses `text` as a value of `type`; nullopt when it is not one. Scanned by hand: inference tries every
+// value of a large file.
 std::optional<DataValue> Parse(const TString& text, ColumnType type) {
-    static const QRegularExpression intPattern(QStringLiteral("^[+-]?[0-9]+$"));
-    static const QRegularExpression realPattern(
-        QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    static const QRegularExpression datePattern(QStringLiteral(
-        "^([0-9]{4})-([0-9]{2})-([0-9]{2})(?:[ T]([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]{1,3}))?)?$"));
+    const QChar* chars = text.constData();
+    const int n = text.size();
     bool ok = false;
     switch (type) {
     case ColumnType::Int: {
-        if (!intPattern.match(text).hasMatch())
+        if (!IsIntText(chars, n))
             return std::nullopt;
         const qlonglong v = text.toLongLong(&ok);
         return ok ? std::optional<DataValue>(DataValue::MakeInt(v)) : std::nullopt;
     }
     case ColumnType::Real: {
-        if (!realPattern.match(text).hasMatch())
+        if (!IsRealText(chars, n))
             return std::nullopt;
         const double v = text.toDouble(&ok);
         return ok ? std::optional<DataValue>(DataValue::MakeReal(v)) : std::nullopt;
@@ -176,23 +262,10 @@ std::optional<DataValue> Parse(const TString& text, ColumnType type) {
         return std::nullopt;
     case ColumnType::Date:
     case ColumnType::DateTime: {
-        const QRegularExpressionMatch m = datePattern.match(text);
-        if (!m.hasMatch() || (type == ColumnType::Date && !m.captured(4).isEmpty()))
-            return std::nullopt;
         DateTime v;
-        v.year = m.captured(1).toInt(), v.month = m.captured(2).toInt(), v.day = m.captured(3).toInt();
-        if (!QDate::isValid(v.year, v.month, v.day))
+        if (!ReadDateTime(chars, n, type == ColumnType::DateTime, v))
             return std::nullopt;
-        if (type == ColumnType::Date)
-            return DataValue::MakeDate(v);
-        if (!m.captured(4).isEmpty()) {
-            v.hour = m.captured(4).toInt(), v.minute = m.captured(5).toInt(),
-            v.second = m.captured(6).toInt();
-            v.millisecond = m.captured(7).leftJustified(3, u'0').toInt();
-            if (v.hour > 23 || v.minute > 59 || v.second > 59)
-                return std::nullopt;
-        }
-        return DataValue::MakeDateTime(v);
+        return type == ColumnType::Date ? DataValue::MakeDate(v) : DataValue::MakeDateTime(v);
     }
     case ColumnType::String:
         return DataValue::MakeString(text);

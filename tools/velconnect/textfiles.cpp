@@ -117,11 +117,11 @@ bool TextFileReader::Next(TString& piece) {
                           "); for a Latin-1 file, give --encoding latin1");
         piece = TString::FromUtf8(bytes.data(), bytes.size());
     }
-    for (size_t i = 0; i < usable; ++i)
-        if (m_bytes[i] == '\n') {
-            ++m_line;
-            m_lineStart = m_consumed + i + 1;
-        }
+    for (const char* at = m_bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', usable - size_t(at - m_bytes.data())))); ++at) {
+        ++m_line;
+        m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
+    }
     m_consumed += usable;
     m_bytes.erase(0, usable);
     return true;
