@@ -117,12 +117,12 @@ void RunLoad(const LoadOptions& o) {
                           Utf8(dialect.QuoteIdentifier(name)) + " exists already");
         SQLiteBulkLoader loader(database, dialect, name, columns->Columns());
         loader.Begin(dialect.FormatCreateTable(name, false, false, columns->Columns()));
+        const std::string where = o.path + ":";
         passes.Read([&](const std::vector<TString>&, CsvRecord&& record, int line) {
-            const std::string where = o.path + ":" + std::to_string(line);
             try {
-                loader.Add(columns->ToTuple(record, where));
+                loader.Add(columns->ToTuple(record, where, size_t(line)));
             } catch (const ConnectivityException& e) {
-                throw Failure(where + ": " + e.GetConcatenatedMessages().ToUtf8());
+                throw Failure(where + std::to_string(line) + ": " + e.GetConcatenatedMessages().ToUtf8());
             }
             if (progress && loader.RowCount() % kProgressRows == 0)
                 std::cerr << "velconnect: " << loader.RowCount() << " rows loaded\n";

@@ -56,7 +56,7 @@ LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
     for (size_t c = 0; c < t.columns.size(); ++c)
         t.types.push_back(columns.Type(c));
     for (size_t r = 0; r < csv.rows.size(); ++r)
-        t.tuples.push_back(columns.ToTuple(csv.rows[r], o.path + ": row " + std::to_string(r + 1)));
+        t.tuples.push_back(columns.ToTuple(csv.rows[r], o.path + ": row ", r + 1));
     return t;
 }
 

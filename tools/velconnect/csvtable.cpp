@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <charconv>
+
 namespace tool {
 
 CsvParser::CsvParser(TString nullText, std::string path, RecordSink sink)
@@ -109,8 +111,11 @@ void CsvParser::Finish() {
 }
 
 void CsvParser::EndField() {
-    m_record.push_back(!m_quoted && m_field == m_nullText ? std::nullopt : std::optional<TString>(m_field));
-    m_field.clear();
+    if (!m_quoted && m_field == m_nullText)
+        m_record.emplace_back(std::nullopt);
+    else // a copy of its own, so that the field keeps its buffer for the next one
+        m_record.emplace_back(TString(QString(m_field.constData(), m_field.size())));
+    m_field.resize(0);
     m_quoted = false;
 }
 
@@ -245,8 +250,17 @@ std::optional<DataValue> Parse(const TString& text, ColumnType type) {
     case ColumnType::Int: {
         if (!IsIntText(chars, n))
             return std::nullopt;
-        const qlonglong v = text.toLongLong(&ok);
-        return ok ? std::optional<DataValue>(DataValue::MakeInt(v)) : std::nullopt;
+        char digits[32];
+        const int sign = chars[0] == u'+' ? 1 : 0;
+        if (n - sign > int(sizeof digits)) { // leading zeros, or too large
+            const qlonglong v = text.toLongLong(&ok);
+            return ok ? std::optional<DataValue>(DataValue::MakeInt(v)) : std::nullopt;
+        }
+        for (int i = sign; i < n; ++i)
+            digits[i - sign] = char(chars[i].unicode());
+        int64_t v = 0;
+        const auto [end, error] = std::from_chars(digits, digits + (n - sign), v);
+        return error == std::errc() ? std::optional<DataValue>(DataValue::MakeInt(v)) : std::nullopt;
     }
     case ColumnType::Real: {
         if (!IsRealText(chars, n))
@@ -361,7 +375,7 @@ const SQL::Columns& CsvColumns::Columns() {
     return m_columns;
 }
 
-SQL::Tuple CsvColumns::ToTuple(const CsvRecord& record, const std::string& where) {
+SQL::Tuple CsvColumns::ToTuple(const CsvRecord& record, const std::string& where, size_t number) {
     const SQL::Columns& columns = Columns();
     SQL::Tuple tuple;
     tuple.reserve(columns.size());
@@ -373,8 +387,8 @@ SQL::Tuple CsvColumns::ToTuple(const CsvRecord& record, const std::string& where
         }
         std::optional<DataValue> value = Parse(*text, m_types[c]);
         if (!value)
-            throw Failure(where + ", column " + Printable(m_header[c]) + ": '" + Printable(*text) +
-                          "' does not read as " + TypeName(m_types[c]));
+            throw Failure(where + std::to_string(number) + ", column " + Printable(m_header[c]) + ": '" +
+                          Printable(*text) + "' does not read as " + TypeName(m_types[c]));
         tuple.push_back(std::move(*value));
     }
     return tuple;

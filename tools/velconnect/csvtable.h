@@ -68,8 +68,9 @@ public:
     // The column definitions once every record was observed.
     const SQL::Columns& Columns();
     ColumnType Type(size_t column) { return m_types.at(column); }
-    // The record's values; a Failure starting with `where` for a field that does not read as its type.
-    SQL::Tuple ToTuple(const CsvRecord& record, const std::string& where);
+    // The record's values; a Failure starting with `where` and `number` (a line, a row) for a field that
+    // does not read as its type.
+    SQL::Tuple ToTuple(const CsvRecord& record, const std::string& where, size_t number);
 
 private:
     std::vector<TString> m_header;
