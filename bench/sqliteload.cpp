@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +192,8 @@ void RunChild(const std::vector<std::string>& args, double& cpuSeconds) {
     argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO); // the summary lines would break up the table
         execv(argv[0], argv.data());
         _exit(127);
     }
