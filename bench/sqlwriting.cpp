@@ -18,7 +18,7 @@ constexpr int kRows = 100000;
 
 // 2000-01-01 plus `days`, in the proleptic Gregorian calendar.
 void CivilFromDays(long days, int& y, int& m, int& d) {
-    days += 730119; // days from 0000-03-01 to 2000-01-01
+    days += 730425; // days from 0000-03-01 to 2000-01-01
     const long era = days / 146097;
     const long doe = days - era * 146097;
     const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -165,6 +165,16 @@ std::string BaselineInsert(const std::vector<Row>& rows) {
     return out;
 }
 
+// Rates over CPU time, as Google Benchmark counts them, plus characters per statement written, so that
+// bench/peers/run.sh can derive wall-clock rates from each repetition's real time.
+void SetInsertCounters(benchmark::State& state, size_t chars) {
+    const double iterations = double(state.iterations());
+    state.counters["chars_per_second"] = benchmark::Counter(double(chars), benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(kRows) * iterations, benchmark::Counter::kIsRate);
+    state.counters["chars"] = benchmark::Counter(double(chars), benchmark::Counter::kAvgIterations);
+}
+
 void BM_FormatBulkInsert(benchmark::State& state) {
     const SQLiteDialect dialect;
     const DataSet& data = Data();
@@ -177,9 +187,7 @@ void BM_FormatBulkInsert(benchmark::State& state) {
             chars += size_t(s.size());
         benchmark::DoNotOptimize(statements.data());
     }
-    state.counters["chars_per_second"] = benchmark::Counter(double(chars), benchmark::Counter::kIsRate);
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    SetInsertCounters(state, chars);
 }
 BENCHMARK(BM_FormatBulkInsert)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
@@ -202,9 +210,7 @@ void BM_FormatBulkInsert_ToCharsBaseline(benchmark::State& state) {
         chars += text.size() - size_t(kRows / 13 - kRows / 91); // count characters, not UTF-8 bytes
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["chars_per_second"] = benchmark::Counter(double(chars), benchmark::Counter::kIsRate);
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    SetInsertCounters(state, chars);
 }
 BENCHMARK(BM_FormatBulkInsert_ToCharsBaseline)->Unit(benchmark::kMillisecond);
 
