@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build-asan -DVELCONNECT_SANITIZE=address -DVELCONNECT_BENCHMARKS=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+scripts/with-postgres.sh ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

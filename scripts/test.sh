@@ -3,4 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+# The PostgreSQL tests run against a throw-away server started for this run.
+scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"

@@ -4,12 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-tsan
-targets=(test_attributes_concurrency test_core test_capabilities test_dialects)
-tests='^(AttributesConcurrency\.|InitOnce\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.)'
+targets=(test_attributes_concurrency test_core test_capabilities test_dialects test_registry test_connectors test_postgres
+         test_protocols_concurrency)
+tests='^(AttributesConcurrency\.|InitOnce\.|XmlConcurrency\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.|RegistryThreads\.|ConnectorsTest\.TheProcessRegistry|PostgresFailures\.CancelFromAnotherThread|ProtocolPoolConcurrency\.)'
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
         -DVELCONNECT_SANITIZE=thread -DVELCONNECT_BENCHMARKS=OFF
 fi
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -R "$tests"
+scripts/with-postgres.sh ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -R "$tests"

@@ -1,6 +1,7 @@
 // The bulk INSERT of bench/sqlwriting.cpp's 100,000 rows, written by knex (text only, no database), for the
 // client named on the command line. Prints one JSON line: the statement's length and, for each timed run,
-// its wall-clock and CPU seconds (the same two clocks run.sh reads from the C++ benchmark).
+// its wall-clock and CPU seconds (the same two clocks run.sh reads from the C++ benchmark). A fourth argument
+// names a file that receives the statement (bench/peers/pg_load.sh runs it on PostgreSQL).
 'use strict';
 const client = process.argv[3] || 'sqlite3';
 const runs = Number(process.argv[4] || 7);
@@ -36,6 +37,7 @@ for (let run = 0; run < runs; ++run) {
     const c = process.cpuUsage(c0);
     cpu.push((c.user + c.system) / 1e6);
 }
+if (process.argv[5]) require('fs').writeFileSync(process.argv[5], text);
 console.log(JSON.stringify({
     peer: `knex ${require('knex/package.json').version} (${client}, Node ${process.version})`,
     rows, chars: text.length, wall, cpu, sample: text.slice(0, 160),

@@ -1,7 +1,10 @@
 #include "core/context.h"
 
+#include "core/errors.h"
+
 #include <QByteArray>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -11,6 +14,69 @@ std::atomic<int> sProcessKind{int(ProcessKind::Desktop)};
 std::atomic<int> sEdition{int(ProductEdition::Desktop)};
 std::atomic<bool> sTestMode{false};
 std::atomic<int> sBuildType{int(BuildType::Release)};
+std::atomic<bool> sRelayClient{false};
+std::atomic<bool> sRelayClientService{false};
+std::atomic<int> sProductEdition{int(AppConfigEnums::ProductEdition::Premier)};
+
+struct AppIdentity {
+    std::shared_mutex mutex;
+    TString title = "Velorix";
+    TString version = VELCORE_VERSION;
+};
+AppIdentity& Identity() {
+    static AppIdentity identity;
+    return identity;
+}
+
+// Names of enumeration values, as the environment and the tool give them (any letter case).
+template <class E> struct Named {
+    const char* name;
+    E value;
+};
+
+template <class E, size_t N> bool FindNamed(const Named<E> (&table)[N], const TString& text, E& value) {
+    for (const Named<E>& n : table) {
+        if (text.trimmed().Equals(n.name, 0)) {
+            value = n.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class E, size_t N> const char* NameOf(const Named<E> (&table)[N], E value) {
+    for (const Named<E>& n : table)
+        if (n.value == value)
+            return n.name;
+    return nullptr;
+}
+
+const Named<AppConfigEnums::ProductEdition> kProductEditions[] = {
+    {"essentials", AppConfigEnums::ProductEdition::Essentials},
+    {"premier", AppConfigEnums::ProductEdition::Premier},
+    {"kiosk", AppConfigEnums::ProductEdition::Kiosk},
+    {"community", AppConfigEnums::ProductEdition::Community},
+};
+
+const Named<BuildType> kBuildTypes[] = {
+    {"internal", BuildType::Internal},
+    {"release", BuildType::Release},
+    {"beta", BuildType::Beta},
+};
+
+std::atomic<bool> sUnitTest{false};
+std::atomic<bool> sPerformanceTest{false};
+std::atomic<int> sUseExternalProtocol{0};
+
+struct ExternalVersion {
+    std::mutex mutex;
+    TString version = VELCORE_VERSION;
+    TString build;
+};
+ExternalVersion& AppVersion() {
+    static ExternalVersion v;
+    return v;
+}
 
 struct Options {
     std::shared_mutex mutex;
@@ -30,13 +96,32 @@ Flags& FlagTable() {
     static Flags f;
     return f;
 }
+Flags& RemoteFlagTable() {
+    static Flags f;
+    return f;
+}
+
+bool IsOnIn(Flags& f, uint32_t id) {
+    std::shared_lock lock(f.mutex);
+    if (const auto it = f.set.find(id); it != f.set.end())
+        return it->second;
+    const auto d = f.defaults.find(id);
+    return d != f.defaults.end() && d->second;
+}
+
+void SetIn(Flags& f, uint32_t id, bool on) {
+    std::unique_lock lock(f.mutex);
+    f.set[id] = on;
+}
+
+void ResetIn(Flags& f) {
+    std::unique_lock lock(f.mutex);
+    f.set.clear();
+}
 
 thread_local std::shared_ptr<SessionContext> tCurrentSession;
 
-const struct {
-    const char* name;
-    ProcessKind kind;
-} kProcessKinds[] = {
+const Named<ProcessKind> kProcessKinds[] = {
     {"desktop", ProcessKind::Desktop},
     {"dataprep", ProcessKind::DataPrep},
     {"render", ProcessKind::Render},
@@ -92,21 +177,92 @@ void AppConfig::SetBuildType(BuildType type) {
     sBuildType = int(type);
 }
 
-bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
-    for (const auto& k : kProcessKinds) {
-        if (text.Equals(k.name, 0)) {
-            kind = k.kind;
-            return true;
-        }
+AppConfigEnums::ProductEdition AppConfig::GetProductEdition() {
+    return AppConfigEnums::ProductEdition(sProductEdition.load());
+}
+void AppConfig::SetProductEdition(AppConfigEnums::ProductEdition edition) {
+    sProductEdition = int(edition);
+}
+
+bool AppConfig::ParseBuildType(const TString& text, BuildType& type) {
+    return FindNamed(kBuildTypes, text, type);
+}
+
+bool AppConfig::ParseProductEdition(const TString& text, AppConfigEnums::ProductEdition& edition) {
+    return FindNamed(kProductEditions, text, edition);
+}
+
+TString AppConfig::ProductEditionName(AppConfigEnums::ProductEdition edition) {
+    const char* name = NameOf(kProductEditions, edition);
+    return name ? TString(name) : TString::Number(int(edition));
+}
+
+TString AppConfig::GetAppTitle() {
+    std::shared_lock lock(Identity().mutex);
+    return Identity().title;
+}
+void AppConfig::SetAppTitle(const TString& title) {
+    std::unique_lock lock(Identity().mutex);
+    Identity().title = title;
+}
+
+TString AppConfig::GetAppProductVersion(bool full) {
+    TString version;
+    {
+        std::shared_lock lock(Identity().mutex);
+        version = Identity().version;
     }
-    return false;
+    if (full)
+        return version;
+    const std::vector<TString> parts = version.Split('.');
+    return parts.size() <= 2 ? version : parts[0] + "." + parts[1];
+}
+void AppConfig::SetAppProductVersion(const TString& version) {
+    std::unique_lock lock(Identity().mutex);
+    Identity().version = version;
+}
+
+AppConfig& AppConfig::GetInstance() {
+    static AppConfig instance;
+    return instance;
+}
+bool AppConfig::IsUnitTest() {
+    return sUnitTest.load();
+}
+void AppConfig::SetUnitTest(bool on) {
+    sUnitTest = on;
+}
+bool AppConfig::IsPerformanceTest() {
+    return sPerformanceTest.load();
+}
+void AppConfig::SetPerformanceTest(bool on) {
+    sPerformanceTest = on;
+}
+int AppConfig::GetUseExternalProtocol() {
+    return sUseExternalProtocol.load();
+}
+void AppConfig::SetUseExternalProtocol(int policy) {
+    sUseExternalProtocol = policy;
+}
+TString AppConfig::GetAppExternalVersion(bool withBuild) {
+    ExternalVersion& v = AppVersion();
+    std::lock_guard lock(v.mutex);
+    return withBuild && !v.build.isEmpty() ? v.version + "-" + v.build : v.version;
+}
+void AppConfig::SetAppExternalVersion(const TString& version, const TString& build) {
+    ExternalVersion& v = AppVersion();
+    std::lock_guard lock(v.mutex);
+    v.version = version;
+    v.build = build;
+}
+
+bool AppConfig::ParseProcessKind(const TString& text, ProcessKind& kind) {
+    return FindNamed(kProcessKinds, text, kind);
 }
 
 TString AppConfig::ProcessKindName(ProcessKind kind) {
-    for (const auto& k : kProcessKinds)
-        if (k.kind == kind)
-            return k.name;
-    return "unknown";
+    const char* name = NameOf(kProcessKinds, kind);
+    return name ? name : "unknown";
 }
 
 void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
@@ -140,6 +296,24 @@ void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
         else
             fail("VELCONNECT_TEST_MODE must be 0 or 1");
     }
+    if (const TString v = Env("VELCONNECT_PRODUCT_EDITION"); !v.isEmpty()) {
+        AppConfigEnums::ProductEdition edition;
+        if (ParseProductEdition(v, edition))
+            SetProductEdition(edition);
+        else
+            fail("unknown product edition '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_BUILD_TYPE"); !v.isEmpty()) {
+        BuildType type;
+        if (ParseBuildType(v, type))
+            SetBuildType(type);
+        else
+            fail("unknown build type '" + v + "'");
+    }
+    if (const TString v = Env("VELCONNECT_APP_TITLE"); !v.isEmpty())
+        SetAppTitle(v);
+    if (const TString v = Env("VELCONNECT_PRODUCT_VERSION"); !v.isEmpty())
+        SetAppProductVersion(v);
     if (const TString v = Env("VELCONNECT_FEATURE_FLAGS"); !v.isEmpty() && !FeatureFlags::SetFromText(v))
         fail("malformed VELCONNECT_FEATURE_FLAGS '" + v + "'");
     if (const TString v = Env("VELCONNECT_APP_OPTIONS"); !v.isEmpty()) {
@@ -154,6 +328,54 @@ void AppConfig::LoadFromEnvironment(std::vector<TString>* errors) {
         }
     }
 }
+
+int AppConfig::GetServerProcessType() {
+    switch (GetProcessKind()) {
+    case ProcessKind::BackgroundJob:
+        return 1;
+    case ProcessKind::Proxy:
+        return 2;
+    case ProcessKind::Portal:
+        return 4;
+    case ProcessKind::Render:
+        return 5;
+    case ProcessKind::Gateway:
+        return 6;
+    default:
+        return 0;
+    }
+}
+bool AppConfig::IsProxyServer() {
+    return GetProcessKind() == ProcessKind::Proxy;
+}
+bool AppConfig::IsRelayClient() {
+    return sRelayClient.load();
+}
+void AppConfig::SetRelayClient(bool on) {
+    sRelayClient = on;
+}
+bool AppConfig::IsRelayClientService() {
+    return sRelayClientService.load();
+}
+void AppConfig::SetRelayClientService(bool on) {
+    sRelayClientService = on;
+}
+
+namespace velorix::appoptions {
+namespace {
+int PositiveOption(const TString& name, int defaultValue) {
+    bool ok = false;
+    const int v = ApplicationOptions::Get(name).trimmed().toInt(&ok);
+    return ok && v > 0 ? v : defaultValue;
+}
+} // namespace
+int TryGetLastModifiedTimeoutMs() {
+    return PositiveOption("LastModifiedTimeoutMs", 5000);
+}
+int FederatedEvaluatorDegreeOfParallelism() {
+    return PositiveOption("FederatedEvaluatorDegreeOfParallelism", 4);
+}
+} // namespace velorix::appoptions
 
 TString ApplicationOptions::Get(const TString& name) {
     std::shared_lock lock(Opts().mutex);
@@ -177,17 +399,11 @@ void ApplicationOptions::Clear() {
 }
 
 bool FeatureFlags::IsOn(uint32_t id) {
-    Flags& f = FlagTable();
-    std::shared_lock lock(f.mutex);
-    if (const auto it = f.set.find(id); it != f.set.end())
-        return it->second;
-    const auto d = f.defaults.find(id);
-    return d != f.defaults.end() && d->second;
+    return IsOnIn(FlagTable(), id);
 }
 
 void FeatureFlags::Set(uint32_t id, bool on) {
-    std::unique_lock lock(FlagTable().mutex);
-    FlagTable().set[id] = on;
+    SetIn(FlagTable(), id, on);
 }
 
 void FeatureFlags::SetDefault(uint32_t id, bool on) {
@@ -196,8 +412,7 @@ void FeatureFlags::SetDefault(uint32_t id, bool on) {
 }
 
 void FeatureFlags::Reset() {
-    std::unique_lock lock(FlagTable().mutex);
-    FlagTable().set.clear();
+    ResetIn(FlagTable());
 }
 
 bool FeatureFlags::SetFromText(const TString& list) {
@@ -210,8 +425,11 @@ bool FeatureFlags::SetFromText(const TString& list) {
             return false;
         bool ok = false;
         const TString idText = item.left(eq).trimmed();
-        const uint32_t id =
-            idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        uint32_t id = idText.StartsWith("0x", 0) ? idText.mid(2).toUInt(&ok, 16) : idText.toUInt(&ok, 10);
+        if (!ok) {
+            id = GetDefaultFeatureIdLookup().GetId(idText);
+            ok = id != 0;
+        }
         bool on = false;
         if (!ok || !ParseBool(item.mid(eq + 1), on))
             return false;
@@ -222,8 +440,77 @@ bool FeatureFlags::SetFromText(const TString& list) {
     return true;
 }
 
+FeatureFlagId FeatureIdLookup::GetId(const TString& name) const {
+    std::shared_lock lock(m_mutex);
+    const auto it = m_ids.find(name);
+    return it == m_ids.end() ? 0 : it->second;
+}
+
+TString FeatureIdLookup::GetName(FeatureFlagId id) const {
+    std::shared_lock lock(m_mutex);
+    for (const auto& [name, known] : m_ids)
+        if (known == id)
+            return name;
+    return {};
+}
+
+void FeatureIdLookup::Register(const TString& name, FeatureFlagId id) {
+    std::unique_lock lock(m_mutex);
+    m_ids[name] = id;
+}
+
+FeatureIdLookup& GetDefaultFeatureIdLookup() {
+    static FeatureIdLookup lookup;
+    static const bool known = [] {
+        lookup.Register("CloudFileAzureDataLakeStorageGen2",
+                        FeatureFlagIds::CloudFileAzureDataLakeStorageGen2);
+        lookup.Register("CloudFileOneDriveSharePoint", FeatureFlagIds::CloudFileOneDriveSharePoint);
+        lookup.Register("CloudFileGoogleDriveOAuthService", FeatureFlagIds::CloudFileGoogleDriveOAuthService);
+        lookup.Register("CloudFileBoxOAuthService", FeatureFlagIds::CloudFileBoxOAuthService);
+        lookup.Register("CloudFileDropboxOAuthService", FeatureFlagIds::CloudFileDropboxOAuthService);
+        lookup.Register("CloudFileOneDriveOAuthService", FeatureFlagIds::CloudFileOneDriveOAuthService);
+        lookup.Register("CloudFileDesktopOAuthService", FeatureFlagIds::CloudFileDesktopOAuthService);
+        return true;
+    }();
+    (void)known;
+    return lookup;
+}
+
+bool RemoteFeatureFlags::IsOn(uint32_t id) {
+    return IsOnIn(RemoteFlagTable(), id);
+}
+
+void RemoteFeatureFlags::Set(uint32_t id, bool on) {
+    SetIn(RemoteFlagTable(), id, on);
+}
+
+void RemoteFeatureFlags::Reset() {
+    ResetIn(RemoteFlagTable());
+}
+
+namespace velorix::appoptions {
+TString AllowedConnectionsDatasource() {
+    return ApplicationOptions::Get("AllowedConnectionsDatasource");
+}
+TString AllowedConnectionsLivedb() {
+    return ApplicationOptions::Get("AllowedConnectionsLivedb");
+}
+bool UseCyberArkClient() {
+    return ApplicationOptions::GetBool("UseCyberArkClient");
+}
+} // namespace velorix::appoptions
+
 std::shared_ptr<SessionContext> SessionContext::Current() {
     return tCurrentSession;
+}
+
+bool SessionContext::HasSessionContext() {
+    return tCurrentSession != nullptr;
+}
+
+SessionContext& SessionContext::Get() {
+    VEL_LOGIC_ASSERT(tCurrentSession, "SessionContext::HasSessionContext()", "core/SessionContext");
+    return *tCurrentSession;
 }
 
 namespace CoreThreadContext {
@@ -267,10 +554,16 @@ const std::vector<TString>& SupportedLocales() {
 TString ToISOCode(const TString& locale) {
     TString t = locale.trimmed();
     t.replace('-', '_');
-    const int us = t.indexOf('_');
-    if (us < 0)
-        return t.toLower();
-    return t.left(us).toLower() + "_" + t.mid(us + 1).toUpper();
+    std::vector<TString> parts = t.Split('_');
+    parts[0] = parts[0].toLower();
+    for (size_t i = 1; i < parts.size(); ++i) {
+        TString& part = parts[i];
+        // Four letters make a script ("Hant"), which is written capitalised; the rest are regions.
+        const bool script =
+            part.size() == 4 && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isLetter(); });
+        part = script ? part.left(1).toUpper() + part.mid(1).toLower() : part.toUpper();
+    }
+    return TString::Join(parts, "_");
 }
 
 TString GetClosestSupportedLanguageCode(const TString& locale) {
@@ -279,10 +572,20 @@ TString GetClosestSupportedLanguageCode(const TString& locale) {
     for (const TString& s : all)
         if (s == iso)
             return s;
-    const TString lang = iso.left(iso.indexOf('_') < 0 ? iso.size() : iso.indexOf('_'));
-    // Chinese splits by script, not by language: Hong Kong and Macau read Traditional.
-    if (lang == "zh")
-        return (iso == "zh_HK" || iso == "zh_MO" || iso.contains("Hant")) ? "zh_TW" : "zh_CN";
+    const std::vector<TString> parts = iso.Split('_');
+    const TString& lang = parts[0];
+    if (lang == "zh") {
+        // Chinese splits by script, not by language: a script subtag decides; without one, Taiwan, Hong
+        // Kong and Macau read Traditional.
+        const auto has = [&parts](const char* subtag) {
+            return std::find(parts.begin() + 1, parts.end(), TString(subtag)) != parts.end();
+        };
+        if (has("Hant"))
+            return "zh_TW";
+        if (has("Hans"))
+            return "zh_CN";
+        return has("TW") || has("HK") || has("MO") ? "zh_TW" : "zh_CN";
+    }
     static const std::map<TString, TString> mainLocale = {
         {"ar", "ar_YE"}, {"de", "de_DE"}, {"en", "en_US"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ga", "ga_IE"},
         {"it", "it_IT"}, {"ja", "ja_JP"}, {"ko", "ko_KR"}, {"pt", "pt_BR"}, {"sv", "sv_SE"}, {"th", "th_TH"}};

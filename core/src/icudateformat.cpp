@@ -17,16 +17,15 @@ TString ICUDateFormatConverter::ConvertField(const TString& field) const {
 }
 
 TString ICUDateFormatConverter::ConvertLiteral(const TString& literal) const {
-    // Back to ICU quoting: letters and quotes must be quoted, a quote doubled.
-    bool needsQuotes = false;
+    // Back to ICU quoting: a quote is written '' (the same inside and outside quoted text), and letters are
+    // quoted. Text without letters stays unquoted: quoted, a text that is only a quote would come out as
+    // four quotes, which ICU reads as two.
+    bool letters = false;
     for (QChar c : literal)
-        if (IsAsciiLetter(c) || c == u'\'')
-            needsQuotes = true;
-    if (!needsQuotes)
-        return literal;
+        letters = letters || IsAsciiLetter(c);
     TString body = literal;
     body.replace("'", "''");
-    return "'" + body + "'";
+    return letters ? "'" + body + "'" : body;
 }
 
 bool ICUDateFormatConverter::InspectPattern(const TString& pattern) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <shared_mutex>
+#include <unistd.h>
 
 namespace {
 struct SinkList {
@@ -18,10 +19,6 @@ SinkList& Sinks() {
     return list;
 }
 
-std::mutex& StderrMutex() {
-    static std::mutex m;
-    return m;
-}
 } // namespace
 
 const char* SeverityName(Severity s) {
@@ -71,9 +68,8 @@ Severity GetStderrThreshold() {
 
 void Write(const LogEntry& entry) {
     if (int(entry.severity) >= Sinks().stderrThreshold.load()) {
-        const std::string line = entry.ToLine().ToUtf8();
-        std::lock_guard lock(StderrMutex());
-        std::fprintf(stderr, "%s\n", line.c_str());
+        // One write per line, so lines from other threads and processes sharing the stream stay whole.
+        TFile::WriteAll(STDERR_FILENO, entry.ToLine().ToUtf8() + "\n");
     }
     std::shared_lock lock(Sinks().mutex);
     for (const auto& sink : Sinks().sinks)
@@ -106,22 +102,18 @@ void LogException(Severity severity, const TString& context, const VelorixExcept
 }
 } // namespace TLog
 
-FileLogSink::FileLogSink(const TString& path) : m_file(std::fopen(path.ToUtf8().c_str(), "a")) {}
-
-FileLogSink::~FileLogSink() {
-    if (m_file)
-        std::fclose(m_file);
+FileLogSink::FileLogSink(const TString& path) : m_file(path.ToUtf8()) {
+    if (!m_file.IsOpen())
+        LogMessage(Severity::Warning,
+                   "Cannot use the log file '" + path + "': " + TString(m_file.GetError()));
 }
 
 void FileLogSink::Write(const LogEntry& entry) {
-    if (!m_file)
+    if (!m_file.IsOpen())
         return;
-    const std::string line =
+    m_file.AppendLine(
         (TString(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)) + " " + entry.ToLine())
-            .ToUtf8();
-    std::lock_guard lock(m_mutex);
-    std::fprintf(m_file, "%s\n", line.c_str());
-    std::fflush(m_file);
+            .ToUtf8());
 }
 
 void CapturingLogSink::Write(const LogEntry& entry) {

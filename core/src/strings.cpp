@@ -16,6 +16,10 @@ TString LookupTStr(StringId id) {
         {CoreStrings::IDS_DATE_PATTERN_LETTER,
          "The date format '%1' in the %2 function uses an unknown pattern letter: %3 at position %4."},
         {CoreStrings::IDS_NOT_IMPLEMENTED, "%1 is not implemented."},
+        {CoreStrings::IDS_DIALECT_NOT_FOUND, "No SQL dialect is available for data sources of class '%1'."},
+        {CoreStrings::IDS_DATASOURCE_DESC_SQLITE, "SQLite"},
+        {CoreStrings::IDS_DATASOURCE_DESC_GENERICODBC, "Other Databases (ODBC)"},
+        {CoreStrings::IDS_DATASOURCE_DESC_POSTGRES, "PostgreSQL"},
     };
     const auto it = table.find(id);
     return it == table.end() ? TString() : TString(it->second);

@@ -10,10 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <iostream>
 #include <shared_mutex>
-#include <unistd.h>
 
 namespace beacon {
 namespace {
@@ -172,35 +170,11 @@ std::string MemoryTelemetrySink::AllText() const {
     return out;
 }
 
-JsonLinesTelemetryExporter::JsonLinesTelemetryExporter(const std::string& path) : m_path(path) {
-    // Owner-only: telemetry is scrubbed, but the file is still nobody else's business.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    m_file = ::fdopen(fd, "a");
-    if (!m_file)
-        ::close(fd);
-}
-
-JsonLinesTelemetryExporter::~JsonLinesTelemetryExporter() {
-    if (m_file)
-        std::fclose(m_file);
-}
+JsonLinesTelemetryExporter::JsonLinesTelemetryExporter(const std::string& path)
+    : m_path(path), m_file(path) {}
 
 void JsonLinesTelemetryExporter::Write(const TelemetryRecord& record) {
-    if (!m_file)
-        return;
-    const std::string line = record.ToJson() + "\n";
-    std::lock_guard lock(m_mutex);
-    std::fwrite(line.data(), 1, line.size(), m_file);
-    if (record.flush)
-        std::fflush(m_file);
-}
-
-void JsonLinesTelemetryExporter::Flush() {
-    std::lock_guard lock(m_mutex);
-    if (m_file)
-        std::fflush(m_file);
+    m_file.AppendLine(record.ToJson());
 }
 
 namespace {
@@ -242,8 +216,6 @@ void TelemetryHelper::Flush() {
     std::shared_lock lock(m_state->mutex);
     for (const auto& sink : m_state->sinks)
         sink->Flush();
-    if (m_state->exporter)
-        m_state->exporter->Flush();
 }
 
 TelemetryHelper::TelemetryHelper() : m_state(std::make_shared<State>()) {}
@@ -303,7 +275,8 @@ bool TelemetryHelper::SetExportFile(const std::string& path) {
     if (!path.empty()) {
         exporter = std::make_shared<telemetry::JsonLinesTelemetryExporter>(path);
         if (!exporter->IsOpen()) {
-            const std::string what = "telemetry: cannot open the export file '" + path + "'";
+            const std::string what =
+                "telemetry: cannot use the export file '" + path + "': " + exporter->GetError();
             GetLogger()->error(what);
             LogMessage(Severity::Warning, TString(what));
             return false;

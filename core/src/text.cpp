@@ -1,8 +1,54 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
+
+QString TString::DecodeUtf8(const char* bytes, size_t size) {
+    QString text = QString::fromUtf8(bytes, int(size));
+    if (size >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB && uchar(bytes[2]) == 0xBF)
+        text.prepend(QChar(0xFEFF));
+    return text;
+}
+
+size_t FindInvalidUtf8(std::string_view bytes) {
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must fall in (which rules out overlong
+        // forms, surrogates and code points past U+10FFFF).
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if (i + k >= n)
+                return i;
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
+                return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
 
 std::vector<TString> TString::Split(QChar separator) const {
     std::vector<TString> out;
@@ -56,16 +102,27 @@ TString TString::Number(double v, char format, int precision) {
     return QString::number(v, format, precision);
 }
 
-TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args) {
+TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args, int maxLength) {
     const int n = pattern.size();
-    int extra = 0;
+    qint64 extra = 0;
     for (const TString& a : args)
         extra += a.size();
     TString out;
-    out.reserve(n + extra);
+    out.reserve(int(std::min<qint64>(n + extra, maxLength)));
+    bool cut = false;
+    // Stops growing at the limit, so a pattern of many %1 never builds the whole text first.
+    const auto append = [&](const QChar* piece, int length) {
+        if (cut)
+            return;
+        if (length > maxLength - out.size()) {
+            length = maxLength - out.size();
+            cut = true;
+        }
+        out.append(piece, length);
+    };
     const QChar* p = pattern.constData();
     int runStart = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !cut; ++i) {
         if (p[i] != u'%' || i + 1 >= n || !p[i + 1].isDigit())
             continue;
         // Two digits when the two-digit index names an argument, so %10 works with ten or more.
@@ -80,15 +137,26 @@ TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString
         }
         if (index < 1 || size_t(index) > args.size())
             continue;
-        out.append(p + runStart, i - runStart);
-        out += args[size_t(index - 1)];
+        append(p + runStart, i - runStart);
+        const TString& arg = args[size_t(index - 1)];
+        append(arg.constData(), arg.size());
         i += len - 1;
         runStart = i + 1;
     }
-    out.append(p + runStart, n - runStart);
+    append(p + runStart, n - runStart);
+    if (cut && maxLength > 0) {
+        out.truncate(maxLength - 1);
+        if (!out.isEmpty() && QChar(out.back()).isHighSurrogate())
+            out.chop(1);
+        out += QChar(0x2026);
+    }
     return out;
 }
 
 TString TFormatString::ToString() const {
     return SubstitutePlaceholders(m_pattern, m_args);
+}
+
+TString TFormatString::ToString(int maxLength) const {
+    return SubstitutePlaceholders(m_pattern, m_args, maxLength);
 }

@@ -16,16 +16,19 @@ void PutDigits(QChar*& to, int value, int digits) {
 }
 
 // The fields are written digit by digit: this sits on the path of every date literal a dialect writes.
-TString FormatClock(int hour, int minute, int second, int millisecond, QChar* to, QString& out) {
+TString FormatClock(int hour, int minute, int second, int millisecond, int microsecond, QChar* to,
+                    QString& out) {
     PutDigits(to, hour, 2);
     *to++ = u':';
     PutDigits(to, minute, 2);
     *to++ = u':';
     PutDigits(to, second, 2);
-    if (millisecond) {
+    if (millisecond || microsecond) {
         *to++ = u'.';
         PutDigits(to, millisecond, 3);
     }
+    if (microsecond)
+        PutDigits(to, microsecond, 3);
     return out;
 }
 
@@ -37,10 +40,14 @@ bool InRange(int v, int low, int high) {
 TString DateTime::Format(int pattern, const TLocale&) const {
     // Out-of-range fields (never produced by the parsers) go the slow, general way.
     if (!InRange(year, 0, 9999) || !InRange(month, 0, 99) || !InRange(day, 0, 99) || !InRange(hour, 0, 99) ||
-        !InRange(minute, 0, 99) || !InRange(second, 0, 99) || !InRange(millisecond, 0, 999)) {
-        char buf[96];
+        !InRange(minute, 0, 99) || !InRange(second, 0, 99) || !InRange(millisecond, 0, 999) ||
+        !InRange(microsecond, 0, 999)) {
+        char buf[128];
         if (pattern == DatePattern::DateISO)
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+        else if (microsecond)
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d%03d", year, month, day, hour,
+                          minute, second, millisecond, microsecond);
         else if (millisecond)
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour,
                           minute, second, millisecond);
@@ -50,7 +57,7 @@ TString DateTime::Format(int pattern, const TLocale&) const {
         return TString(buf);
     }
     const bool withTime = pattern != DatePattern::DateISO;
-    QString out(withTime ? (millisecond ? 23 : 19) : 10, Qt::Uninitialized);
+    QString out(withTime ? (microsecond ? 26 : millisecond ? 23 : 19) : 10, Qt::Uninitialized);
     QChar* to = out.data();
     PutDigits(to, year, 4);
     *to++ = u'-';
@@ -60,12 +67,12 @@ TString DateTime::Format(int pattern, const TLocale&) const {
     if (!withTime)
         return out;
     *to++ = u' ';
-    return FormatClock(hour, minute, second, millisecond, to, out);
+    return FormatClock(hour, minute, second, millisecond, microsecond, to, out);
 }
 
 bool DateTime::operator==(const DateTime& o) const {
     return year == o.year && month == o.month && day == o.day && hour == o.hour && minute == o.minute &&
-           second == o.second && millisecond == o.millisecond;
+           second == o.second && millisecond == o.millisecond && microsecond == o.microsecond;
 }
 
 TString Time::Format() const {
@@ -79,7 +86,7 @@ TString Time::Format() const {
         return TString(buf);
     }
     QString out(millisecond ? 12 : 8, Qt::Uninitialized);
-    return FormatClock(hour, minute, second, millisecond, out.data(), out);
+    return FormatClock(hour, minute, second, millisecond, 0, out.data(), out);
 }
 
 namespace velgeo {
@@ -178,6 +185,14 @@ double DataValue::AsReal(bool* ok) const {
     return v;
 }
 
+std::optional<DateTime> DataValue::AsDateTime() const {
+    if (const auto* d = std::get_if<Date>(&m_v))
+        return d->value;
+    if (const auto* dt = std::get_if<DateTime>(&m_v))
+        return *dt;
+    return std::nullopt;
+}
+
 QualifiedName QualifiedName::ParseLocal(const TString& text) {
     std::vector<TString> parts;
     TString current;
@@ -207,4 +222,21 @@ QualifiedName QualifiedName::ParseLocal(const TString& text) {
     if (!text.isEmpty())
         parts.push_back(current);
     return QualifiedName(std::move(parts));
+}
+
+TString QualifiedName::ToLocalString() const {
+    TString text;
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const TString& part = m_parts[i];
+        if (i)
+            text += u'.';
+        if (part.isEmpty() || part.contains('.') || part.contains('[') || part.contains(']')) {
+            TString escaped = part;
+            escaped.replace("]", "]]");
+            text += "[" + escaped + "]";
+        } else {
+            text += part;
+        }
+    }
+    return text;
 }

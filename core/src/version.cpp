@@ -35,14 +35,3 @@ TString VersionNumber::GetNumbersAsString(QChar separator) const {
     }
     return out;
 }
-
-int VersionNumber::CompareTo(const VersionNumber& other) const {
-    const size_t n = std::max(m_numbers.size(), other.m_numbers.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int a = i < m_numbers.size() ? m_numbers[i] : 0;
-        const int b = i < other.m_numbers.size() ? other.m_numbers[i] : 0;
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return 0;
-}

@@ -9,11 +9,21 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
     throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
+
+// SQLite reads statement text up to the first NUL, so the rest would be skipped without a word.
+std::string StatementText(const TString& sql) {
+    std::string text = sql.ToUtf8();
+    if (text.find('\0') != std::string::npos)
+        throw std::runtime_error("the SQL text holds a NUL character");
+    return text;
+}
 } // namespace
 
-SQLiteDatabase::SQLiteDatabase(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+SQLiteDatabase::SQLiteDatabase(const std::string& path, OpenMode mode) {
+    const int flags = mode == OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
+                      : mode == OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw std::runtime_error("cannot open " + path + ": " + message);
@@ -26,7 +36,7 @@ SQLiteDatabase::~SQLiteDatabase() {
 
 void SQLiteDatabase::Execute(const TString& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.ToUtf8().c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, StatementText(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw std::runtime_error(message);
@@ -34,7 +44,7 @@ void SQLiteDatabase::Execute(const TString& sql) {
 }
 
 std::vector<SQLiteDatabase::Row> SQLiteDatabase::Query(const TString& sql) {
-    const std::string text = sql.ToUtf8();
+    const std::string text = StatementText(sql);
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, text.c_str(), int(text.size()), &raw, nullptr) != SQLITE_OK)
         Fail(m_db, "cannot prepare");
@@ -70,7 +80,8 @@ std::vector<SQLiteDatabase::Row> SQLiteDatabase::Query(const TString& sql) {
                 break;
             }
             const unsigned char* chars = sqlite3_column_text(raw, i);
-            v.text = QString::fromUtf8(reinterpret_cast<const char*>(chars), sqlite3_column_bytes(raw, i));
+            v.text =
+                TString::FromUtf8(reinterpret_cast<const char*>(chars), size_t(sqlite3_column_bytes(raw, i)));
             row.push_back(std::move(v));
         }
         rows.push_back(std::move(row));

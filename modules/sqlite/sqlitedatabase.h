@@ -21,8 +21,11 @@ public:
     };
     using Row = std::vector<Value>;
 
-    // ":memory:" opens a private in-memory database.
-    explicit SQLiteDatabase(const std::string& path = ":memory:");
+    enum class OpenMode { ReadWriteCreate, ReadWrite, ReadOnly };
+
+    // ":memory:" opens a private in-memory database. `path` is handed to SQLite as it is (a "file:" name is
+    // a URI).
+    explicit SQLiteDatabase(const std::string& path = ":memory:", OpenMode mode = OpenMode::ReadWriteCreate);
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;

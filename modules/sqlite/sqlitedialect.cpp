@@ -1,5 +1,6 @@
 #include "sqlitedialect.h"
 
+#include <charconv>
 #include <cmath>
 
 using namespace Expression;
@@ -7,7 +8,6 @@ using namespace Expression;
 namespace {
 const char* const kSQLiteDialectSource = "connectors/velconnect/main/db/SQLiteDialect";
 
-const Type kValueTypes[] = {TYPE_BOOL, TYPE_REAL, TYPE_INT, TYPE_STR, TYPE_DATETIME, TYPE_DATE};
 const Type kDateTypes[] = {TYPE_DATE, TYPE_DATETIME};
 
 // Writes `value` as exactly `digits` decimal digits (zero-padded) and moves `to` past them.
@@ -20,7 +20,7 @@ void PutDigits(QChar*& to, int value, int digits) {
 bool IsPlainDateTime(const DateTime& v) {
     return v.year >= 0 && v.year <= 9999 && v.month >= 0 && v.month <= 99 && v.day >= 0 && v.day <= 99 &&
            v.hour >= 0 && v.hour <= 99 && v.minute >= 0 && v.minute <= 99 && v.second >= 0 &&
-           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999;
+           v.second <= 99 && v.millisecond >= 0 && v.millisecond <= 999 && v.microsecond == 0;
 }
 
 // SQLite's literals: dates and times as quoted ISO-8601 texts, which its date functions read. Strings and
@@ -44,22 +44,13 @@ public:
         const QChar* from = value.constData();
         const int n = value.size();
         int quotes = 0;
-        bool carriageReturn = false;
+        bool spelledOut = false;
         for (int i = 0; i < n; ++i) {
             quotes += from[i] == u'\'' ? 1 : 0;
-            carriageReturn = carriageReturn || from[i] == u'\r';
+            spelledOut = spelledOut || IsSpelledOut(from[i]);
         }
-        if (carriageReturn) {
-            // The sqlite3 shell drops a carriage return that ends an input line: write each one as char(13)
-            // so that the text arrives whole by any route.
-            std::vector<TString> pieces;
-            for (const QString& run : value.split(u'\r')) {
-                if (!pieces.empty())
-                    pieces.push_back("char(13)");
-                if (!run.isEmpty())
-                    pieces.push_back(Quoted(run));
-            }
-            m_result = "(" + TString::Join(pieces, " || ") + ")";
+        if (spelledOut) {
+            WriteWithCharCalls(value);
             return;
         }
         m_result.resize(n + quotes + 2);
@@ -78,6 +69,75 @@ public:
     }
 
 private:
+    // Characters no quoted literal carries whole by every route: a NUL ends the statement text for SQLite,
+    // and the sqlite3 shell drops a carriage return that ends an input line.
+    static bool IsSpelledOut(QChar c) { return c == u'\0' || c == u'\r'; }
+
+    // A piece of a text: a run of ordinary characters, written quoted, or of the characters above, written
+    // as one char(...) call.
+    struct Piece {
+        int begin, end;
+        bool spelledOut;
+    };
+
+    // The text as its pieces concatenated. The || operators nest as a balanced tree, so even thousands of
+    // pieces stay far below SQLite's expression depth limit. Written straight into the result, as the
+    // plain form is.
+    void WriteWithCharCalls(const TString& value) {
+        constexpr int kMaxCharArguments = 100; // SQLite takes at most 127 arguments per call
+        std::vector<Piece> pieces;
+        const int n = value.size();
+        for (int i = 0; i < n;) {
+            const bool spelledOut = IsSpelledOut(value.at(i));
+            int j = i + 1;
+            while (j < n && IsSpelledOut(value.at(j)) == spelledOut &&
+                   (!spelledOut || j - i < kMaxCharArguments))
+                ++j;
+            pieces.push_back({i, j, spelledOut});
+            i = j;
+        }
+        m_result.clear();
+        m_result.reserve(n * 4 + int(pieces.size()) * 8);
+        AppendConcatenation(value, pieces, 0, pieces.size());
+    }
+
+    void AppendConcatenation(const TString& value, const std::vector<Piece>& pieces, size_t begin,
+                             size_t end) {
+        if (end - begin == 1) {
+            AppendPiece(value, pieces[begin]);
+            return;
+        }
+        const size_t middle = begin + (end - begin) / 2;
+        m_result += u'(';
+        AppendConcatenation(value, pieces, begin, middle);
+        m_result += QLatin1String(" || ");
+        AppendConcatenation(value, pieces, middle, end);
+        m_result += u')';
+    }
+
+    void AppendPiece(const TString& value, const Piece& piece) {
+        if (piece.spelledOut) {
+            m_result += QLatin1String("char(");
+            for (int i = piece.begin; i < piece.end; ++i) {
+                if (i > piece.begin)
+                    m_result += u',';
+                char digits[8];
+                const char* end =
+                    std::to_chars(digits, digits + sizeof digits, unsigned(value.at(i).unicode())).ptr;
+                m_result += QLatin1String(digits, int(end - digits));
+            }
+            m_result += u')';
+            return;
+        }
+        m_result += u'\'';
+        for (int i = piece.begin; i < piece.end; ++i) {
+            m_result += value.at(i);
+            if (value.at(i) == u'\'')
+                m_result += u'\'';
+        }
+        m_result += u'\'';
+    }
+
     static TString Quoted(const TString& text) {
         TString body = text;
         body.replace("'", "''");
@@ -175,6 +235,20 @@ TString CaseNames(const TString& number, const std::vector<const char*>& names, 
         out += " WHEN " + TString::Number(first + int(i)) + " THEN '" + names[i] + "'";
     return out + " END)";
 }
+// Hexagonal bins of unit size: centres at (3i, s*j) and (3i + 1.5, s*j + s/2), s the square root of 3. The
+// point (%1, %2) is snapped to the nearest centre of the first lattice by rounding each coordinate (SQLite's
+// CAST to NUMERIC keeps fractions, so the shared formulas would return the point itself), and moves to the
+// offset lattice when it lies beyond that hexagon's slanted edge.
+TString HexBinFormula(bool xAxis) {
+    const TString corner = xAxis ? "ROUND((%1) / 3.0) * 3.0" : "ROUND((%2) / SQRT(3.0)) * SQRT(3.0)";
+    const TString dx = "((%1) - ROUND((%1) / 3.0) * 3.0)",
+                  dy = "((%2) - ROUND((%2) / SQRT(3.0)) * SQRT(3.0))";
+    const TString half = xAxis ? "1.5" : "(SQRT(3.0) / 2.0)";
+    return "(" + corner + " + (CASE WHEN ABS(" + dy + ") + SQRT(3.0) * (ABS(" + dx +
+           ") - 1.0) > 0.0 THEN (CASE WHEN " + (xAxis ? dx : dy) + " < 0.0 THEN -" + half + " ELSE " + half +
+           " END) ELSE 0.0 END))";
+}
+
 // %1 the source, %2 the delimiter literal, %3 the token number.
 TString SplitFormula(const char* limit, const char* pick) {
     return TString(
@@ -187,19 +261,7 @@ TString SplitFormula(const char* limit, const char* pick) {
 } // namespace
 
 SQLiteDialect::SQLiteDialect(const VersionNumber& version) : SQLDialect("sqlite", version, true) {
-    for (Type t : kValueTypes) {
-        AddFunction1("ISNULL", 0, TYPE_BOOL, "(%1 IS NULL)", t, false);
-        AddFunction2("IFNULL", 0, t, "IFNULL(%1, %2)", t, t, false);
-        AddFunction3("IIF", 0, t, "(CASE WHEN %1 THEN %2 ELSE %3 END)", TYPE_BOOL, t, t, false);
-        AddFunction2(OPFN_EQUALS, 0, TYPE_BOOL, "(%1 = %2)", t, t, false);
-        AddFunction2("<>", 0, TYPE_BOOL, "(%1 <> %2)", t, t, false);
-        AddFunction2("<", 0, TYPE_BOOL, "(%1 < %2)", t, t, false);
-        AddFunction2(OPFN_LEQUAL, 0, TYPE_BOOL, "(%1 <= %2)", t, t, false);
-        AddFunction2(">", 0, TYPE_BOOL, "(%1 > %2)", t, t, false);
-        AddFunction2(OPFN_GEQUAL, 0, TYPE_BOOL, "(%1 >= %2)", t, t, false);
-        AddFunction1("MIN", FN_AGGREGATE, t, "MIN(%1)", t, false);
-        AddFunction1("MAX", FN_AGGREGATE, t, "MAX(%1)", t, false);
-    }
+    AddValueFunctions("IFNULL(%1, %2)");
     AddFunction2("FIND", 0, TYPE_INT, "INSTR(%1, %2)", TYPE_STR, TYPE_STR, false);
     // The start is written once, so nested FINDs (as SPLIT writes them) grow linearly.
     AddFunction3("FIND", 0, TYPE_INT,
@@ -215,6 +277,9 @@ SQLiteDialect::SQLiteDialect(const VersionNumber& version) : SQLDialect("sqlite"
     AddFunction1("TRIM", 0, TYPE_STR, "TRIM(%1)", TYPE_STR, false);
     AddFunction3("REPLACE", 0, TYPE_STR, "REPLACE(%1, %2, %3)", TYPE_STR, TYPE_STR, TYPE_STR, false);
     AddFunction2("+", 0, TYPE_STR, "(%1 || %2)", TYPE_STR, TYPE_STR, false);
+    AddFunctionReal2("HEXBINX", 1, HexBinFormula(true), true);
+    // Y to three decimals, as the shared formula's NUMERIC(18,3) gives it.
+    AddFunctionReal2("HEXBINY", 1, "ROUND(" + HexBinFormula(false) + ", 3)", true);
     AddFunctionInt1("ABS", 0, "ABS(%1)", false);
     AddFunctionReal1("ABS", 0, "ABS(%1)", false);
     AddFunctionReal1("ROUND", 0, "ROUND(%1)", false);
@@ -355,19 +420,15 @@ TString SQLiteDialect::FormatDatepart(DateFunction df, DatePart dp) const {
 }
 
 bool SQLiteDialect::SupportsDatepart(DateFunction df, DatePart dp) const {
-    return HasSpecialDatepartFormula(df, dp) || !FormatDatepart(df, dp).isEmpty();
+    return HasOwnDatepart(df, dp);
 }
 
 bool SQLiteDialect::SupportsStartOfWeek(DateFunction df, DatePart dp) const {
-    if (dp == DP_weekday && (df == DF_PART || df == DF_NAME))
-        return false;
-    return SQLDialect::SupportsStartOfWeek(df, dp);
+    return SupportsStartOfWeekButNotForWeekdays(df, dp);
 }
 
 TString SQLiteDialect::FormatStartOfWeek(DateStartOfWeek sow) const {
-    if (sow >= DSOW_sunday && sow <= DSOW_saturday)
-        return TString::Number(int(sow) - int(DSOW_sunday));
-    return "0";
+    return FormatStartOfWeekFromSunday(sow);
 }
 
 std::unique_ptr<ICUDateFormatConverter> SQLiteDialect::MakeDateFormatConverter() const {

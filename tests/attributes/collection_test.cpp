@@ -1,4 +1,5 @@
 #include "attribute_fakes.h"
+#include "catchlogic.h"
 
 #include "velconnect/attributes/attributecollectionadapter.h"
 
@@ -15,15 +16,6 @@ TString ValueOf(const RefCntPtr<IAttribute>& a) {
     return a ? a->Value() : TString("<null>");
 }
 
-template <class F> LogicException CatchLogic(F&& f) {
-    try {
-        f();
-    } catch (const LogicException& e) {
-        return e;
-    }
-    ADD_FAILURE() << "expected a logic exception";
-    return LogicException("", "", 0);
-}
 } // namespace
 
 TEST(AttributeCollection, NamesAreExactAndCaseSensitive) {

@@ -1,3 +1,4 @@
+#include "internal/seams.h"
 #include "velconnect/capabilities/datasourcecapabilitynames.h"
 
 #include "core/errors.h"
@@ -11,10 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-struct DataSourceCapabilityNamesTestPeer {
-    static int TablesBuilt() { return DataSourceCapabilityNames::sm_tablesBuilt.load(); }
-};
 
 namespace {
 // The reference list: "value<TAB>name" lines, kept apart from the code under test.
@@ -106,7 +103,7 @@ TEST(DataSourceCapabilityNames, CopiesAnswerLikeTheOriginal) {
 
 // Starts threads that call Singleton at the same moment; exits 0 when they all got one instance, built once.
 [[noreturn]] void RaceForTheFirstTable() {
-    if (DataSourceCapabilityNamesTestPeer::TablesBuilt() != 0) {
+    if (VelconnectInternal::CapabilityNameTablesBuilt() != 0) {
         std::fprintf(stderr, "table built before the race\n");
         std::exit(2);
     }
@@ -128,7 +125,7 @@ TEST(DataSourceCapabilityNames, CopiesAnswerLikeTheOriginal) {
             std::fprintf(stderr, "different instances\n");
             std::exit(3);
         }
-    const int built = DataSourceCapabilityNamesTestPeer::TablesBuilt();
+    const int built = VelconnectInternal::CapabilityNameTablesBuilt();
     std::fprintf(stderr, "built %d\n", built);
     std::exit(built == 1 && seen[0]->GetCapabilities().size() == 422 ? 0 : 4);
 }

@@ -164,6 +164,36 @@ TEST_F(GenericODBCLimitationsTest, AddLimitationLogsTheFormattedMessage) {
     EXPECT_TRUE(lines.empty());
 }
 
+TEST_F(GenericODBCLimitationsTest, MessagesAreFilledOnceAndStayBounded) {
+    const TString ellipsis(QChar(0x2026));
+    const struct {
+        const char* what;
+        TString message;
+        TString argument;
+        TString shown;
+    } cases[] = {
+        {"an argument's own %1 stays as it is", "no %1 here", "%1%1", "no %1%1 here"},
+        {"every %1 takes the argument", "%1, %1 and %1", "TOP", "TOP, TOP and TOP"},
+        {"4096 characters exactly", "%1%1", TString(std::string(2048, 'a')), TString(std::string(4096, 'a'))},
+        {"longer lines are cut to 4096", "%1%1!", TString(std::string(2048, 'a')),
+         TString(std::string(4095, 'a')) + ellipsis},
+        {"many placeholders with a long argument", TString("%1").repeated(150000),
+         TString(std::string(300000, 'A')), TString(std::string(4095, 'A')) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        m_log.Sink().Clear();
+        L limitations;
+        limitations.AddLimitation(L::LT_Functions, L::LL_Error, L::ER_None, c.message, c.argument);
+        std::vector<TString> lines;
+        TString title;
+        limitations.FormatLimitations("Sales DSN", lines, title);
+        EXPECT_EQ(lines, (std::vector<TString>{kErrors, c.shown})) << c.what;
+        const std::vector<LogEntry> entries = m_log.Sink().Entries();
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        EXPECT_EQ(entries[0].text, "GenericODBCLimitations: Detected limitation: " + c.shown) << c.what;
+    }
+}
+
 TEST_F(GenericODBCLimitationsTest, SuppressedAndBulkAdditionsDoNotLog) {
     L suppressed(true);
     suppressed.AddLimitation(L::LT_Metadata, L::LL_Error, L::ER_None, "No SQLForeignKeys", "");

@@ -130,11 +130,37 @@ TEST(Context, ClosestSupportedLanguage) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"de_AT", "de_DE"}, {"de-de", "de_DE"}, {"fr_BE", "fr_FR"},
-                 {"fr_CA", "fr_CA"}, {"pt_PT", "pt_BR"}, {"zh_HK", "zh_TW"},
-                 {"zh_SG", "zh_CN"}, {"xx_YY", "en_US"}, {"en_AU", "en_US"}};
+    } cases[] = {{"de_AT", "de_DE"},
+                 {"de-de", "de_DE"},
+                 {"fr_BE", "fr_FR"},
+                 {"fr_CA", "fr_CA"},
+                 {"pt_PT", "pt_BR"},
+                 {"zh_HK", "zh_TW"},
+                 {"zh_SG", "zh_CN"},
+                 {"xx_YY", "en_US"},
+                 {"en_AU", "en_US"},
+                 // Chinese by script first, whatever the letter case, then by region.
+                 {"zh-Hant", "zh_TW"},
+                 {"zh-Hant-TW", "zh_TW"},
+                 {"zh_hant_hk", "zh_TW"},
+                 {"zh-Hans", "zh_CN"},
+                 {"zh-Hans-HK", "zh_CN"},
+                 {"ZH-HANT-SG", "zh_TW"},
+                 {"zh-TW", "zh_TW"},
+                 {"zh-MO", "zh_TW"},
+                 {"zh", "zh_CN"}};
     for (const Case& c : cases)
         EXPECT_EQ(LanguageUtils::GetClosestSupportedLanguageCode(c.in), TString(c.out)) << c.in;
+}
+
+TEST(Context, IsoCodesWriteEachSubtagInItsCase) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"de-at", "de_AT"},     {" DE_at ", "de_AT"}, {"zh-hant-tw", "zh_Hant_TW"},
+                 {"ZH_HANS", "zh_Hans"}, {"es-419", "es_419"}, {"fr", "fr"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageUtils::ToISOCode(c.in), TString(c.out)) << c.in;
 }
 
 TEST(ObjectFactory, DefaultConnectorsBaseAndUnknownIds) {

@@ -38,12 +38,6 @@ public:
 private:
     std::atomic<int>& m_deaths;
 };
-
-class ICounted : public IRefCounted {};
-class Limited : public RefCounted<ICounted> {
-public:
-    void SetCount(int32_t n) const { SetReferenceCountForTest(n); }
-};
 } // namespace
 
 TEST(RefCount, FreedWhenLastPointerGoes) {
@@ -58,18 +52,17 @@ TEST(RefCount, FreedWhenLastPointerGoes) {
 }
 
 TEST(RefCount, RefusesToOverflowInsteadOfWrapping) {
-    auto* p = new Limited;
-    p->SetCount(std::numeric_limits<int32_t>::max() - 1);
-    p->AddReference(); // reaches the largest count
+    // Every counted class counts through this step; reaching the limit by calls would take two billion.
+    std::atomic<int32_t> count{std::numeric_limits<int32_t>::max() - 1};
+    EXPECT_EQ(RefCountDetail::Increment(count), std::numeric_limits<int32_t>::max());
     try {
-        p->AddReference();
+        RefCountDetail::Increment(count);
         FAIL() << "expected overflow_error";
     } catch (const std::overflow_error& e) {
         EXPECT_STREQ(e.what(), "RefCounted::AddReference");
     }
-    EXPECT_EQ(p->GetReferenceCount(), std::numeric_limits<int32_t>::max());
-    p->SetCount(1);
-    p->RemoveReference(); // frees it
+    EXPECT_EQ(count.load(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(RefCountDetail::Decrement(count), std::numeric_limits<int32_t>::max() - 1);
 }
 
 TEST(InitOnce, ConcurrentFirstCallsMakeExactlyOne) {

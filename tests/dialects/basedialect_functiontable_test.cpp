@@ -130,6 +130,11 @@ TEST(BaseDialectTable, IsUserNameTakesTheBareAccountInThePrincipalsDomain) {
     EXPECT_EQ(Call(d, USERFN_ISFULLNAME, {TYPE_LITERAL}, {"Alice"}), TString("(1=1)"));
     EXPECT_EQ(Call(d, USERFN_ISMEMBEROF, {TYPE_LITERAL}, {"analysts"}), TString("(1=1)"));
     EXPECT_EQ(Call(d, USERFN_ISMEMBEROF, {TYPE_LITERAL}, {"admins"}), TString("(1=0)"));
+    // Account and group names ignore case; the full name is shown text and matches exactly.
+    EXPECT_EQ(Call(d, USERFN_ISUSERNAME, {TYPE_LITERAL}, {"ALICE"}), TString("(1=1)"));
+    EXPECT_EQ(Call(d, USERFN_ISUSERNAME, {TYPE_LITERAL}, {"corp\\Alice"}), TString("(1=1)"));
+    EXPECT_EQ(Call(d, USERFN_ISMEMBEROF, {TYPE_LITERAL}, {"ANALYSTS"}), TString("(1=1)"));
+    EXPECT_EQ(Call(d, USERFN_ISFULLNAME, {TYPE_LITERAL}, {"alice"}), TString("(1=0)"));
 }
 
 TEST(BaseDialectTable, WithoutResolverIdentityIsAnonymous) {

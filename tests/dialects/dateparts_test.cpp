@@ -1,6 +1,7 @@
 // Date-part functions: overloads, special and custom start-of-week formulas, support checks, the
 // rate-limited log line and ICU date patterns.
 #include "ansidialect.h"
+#include "internal/seams.h"
 #include "testsqldialect.h"
 
 #include "velconnect/strings/modulestrings.h"
@@ -131,9 +132,9 @@ TEST(DatepartSupport, IsoPartsAndStartOfWeek) {
 class RateLimitedLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        BaseDialect::SetRateLimitClockForTest([this] { return now; });
+        VelconnectInternal::SetDatePartLogClock([this] { return now; });
     }
-    void TearDown() override { BaseDialect::SetRateLimitClockForTest(nullptr); }
+    void TearDown() override { VelconnectInternal::SetDatePartLogClock(nullptr); }
     size_t Lines() const {
         size_t n = 0;
         for (const LogEntry& e : capture.Sink().Entries())
@@ -268,6 +269,42 @@ TEST(ICUDatePatterns, AreCheckedAndConvertedByTheDialectsConverter) {
     EXPECT_EQ(converter.GetErrorCode(), ICUDateFormatConverter::UnknownLetter);
     EXPECT_EQ(converter.GetErrorPosition(), 11);
     EXPECT_EQ(converter.GetResult(), TString());
+}
+
+TEST(ICUDatePatterns, QuotesMeanTheSameAfterConversionAndConvertingAgainChangesNothing) {
+    // The test's strftime-like converter writes literals as they are, so its output shows what a pattern
+    // means.
+    class Meaning : public StrftimeConverter {
+    public:
+        TString Of(const TString& pattern) {
+            EXPECT_FALSE(InspectPattern(pattern)) << pattern.ToUtf8();
+            return GetResult();
+        }
+    };
+    const struct {
+        const char* pattern;
+        const char* converted;
+    } cases[] = {
+        {"''", "''"},
+        {"''''", "''''"},
+        {"dd''MM", "dd''MM"},
+        {"'o''clock'", "'o''clock'"},
+        {"dd 'o''clock'", "dd' o''clock'"},
+        {"'''a'", "'''a'"},
+        {"yyyy'''s'", "yyyy'''s'"},
+        {"'''' MM", "'''' MM"},
+        {"yyyy-MM-dd'T'", "yyyy-MM-dd'T'"},
+    };
+    for (const auto& c : cases) {
+        ICUDateFormatConverter converter;
+        ASSERT_FALSE(converter.InspectPattern(c.pattern)) << c.pattern;
+        const TString once = converter.GetResult();
+        EXPECT_EQ(once, TString(c.converted)) << c.pattern;
+        ASSERT_FALSE(converter.InspectPattern(once)) << c.pattern;
+        EXPECT_EQ(converter.GetResult(), once) << c.pattern;
+        Meaning meaning;
+        EXPECT_EQ(meaning.Of(once), meaning.Of(c.pattern)) << c.pattern;
+    }
 }
 
 } // namespace

@@ -25,6 +25,28 @@ public:
 
 const TString kIif = "IIF(%1, %2, %3)";
 
+TEST(AnsiDialect, QuotesNamesAndTextsByDoublingTheQuote) {
+    const AnsiDialect ansi;
+    const struct {
+        const char* text;
+        const char* identifier;
+        const char* literal;
+    } cases[] = {
+        {"plain", "\"plain\"", "'plain'"},
+        {"say \"hi\"", "\"say \"\"hi\"\"\"", "'say \"hi\"'"},
+        {"O'Brien", "\"O'Brien\"", "'O''Brien'"},
+        {"\"", "\"\"\"\"", "'\"'"},
+        {"''", "\"''\"", "''''''"},
+        {"", "\"\"", "''"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ansi.QuoteIdentifier(TString(c.text)), TString(c.identifier)) << c.text;
+        EXPECT_EQ(ansi.QuoteStringLiteral(c.text), TString(c.literal)) << c.text;
+    }
+    EXPECT_EQ(ansi.QuoteIdentifier(QualifiedName({"s\"1", "t"})), TString("\"s\"\"1\".\"t\""));
+    EXPECT_EQ(ansi.FormatDataValue(DataValue::MakeString("it's")), TString("'it''s'"));
+}
+
 TEST(ConditionalShapes, CaseAndNestedIif) {
     EXPECT_EQ(ShapeDialect::FormatIfThenElse_CASE({"c", "r", "e"}),
               TString("(CASE WHEN c THEN r ELSE e END)"));

@@ -167,6 +167,24 @@ TEST_F(SQLDialectTest, ColumnTypesFollowDataTypeStorageAndLength) {
               TString("\"c\"\"\""));
 }
 
+TEST_F(SQLDialectTest, HostsPassDataTypesByTheirNumbers) {
+    // A host hands column definitions over with the type as a number.
+    const struct {
+        int number;
+        const char* definition;
+    } cases[] = {{0, "\"c\" BIGINT"},
+                 {1, "\"c\" FLOAT(53)"},
+                 {2, "\"c\" NVARCHAR(255)"},
+                 {3, "\"c\" TIMESTAMP"},
+                 {4, "\"c\" BOOLEAN"},
+                 {5, "\"c\" DATE"},
+                 {8, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dialect.FormatColumnDefinition(Column("c", static_cast<DataType>(c.number))),
+                  TString(c.definition))
+            << c.number;
+}
+
 TEST_F(SQLDialectTest, InsertFormsQuoteNamesAndFormatValues) {
     const SQL::Columns columns = {Column("a", DataType::Int), Column("b", DataType::String)};
     EXPECT_EQ(dialect.FormatInsert(QualifiedName({"t"}), columns,
@@ -239,12 +257,56 @@ TEST_F(SQLDialectTest, BulkInsertSplitsAtTheLengthLimit) {
                  LogicException);
 }
 
-TEST_F(SQLDialectTest, InitialSQLSplitsAtSemicolonsThatEndALine) {
-    EXPECT_EQ(dialect.FormatInitialSQL("SET a = 1;  \r\n  SET b = ';';\r\nSELECT 1"),
-              (std::vector<TString>{"SET a = 1", "SET b = ';'", "SELECT 1"}));
-    EXPECT_EQ(dialect.FormatInitialSQL("SELECT 1; SELECT 2;\n\n\nSELECT 3;\n"),
-              (std::vector<TString>{"SELECT 1; SELECT 2", "SELECT 3"}));
-    EXPECT_TRUE(dialect.FormatInitialSQL(" \r\n ").empty());
+TEST_F(SQLDialectTest, BulkInsertStatementsStayStrictlyBelowTheLimit) {
+    const SQL::Columns columns = {Column("n", DataType::Int)};
+    const std::vector<SQL::Tuple> tuples = {{DataValue::MakeInt(1)}, {DataValue::MakeInt(2)}};
+    const TString header = "INSERT INTO t (\"n\")\nVALUES\t(";
+    const TString first = header + "1)", both = first + ",\n\t(2)";
+    const size_t firstLength = size_t(first.size()), bothLength = size_t(both.size());
+    const struct {
+        size_t maxLength;
+        std::vector<TString> statements;
+    } cases[] = {
+        {bothLength + 1, {both}},                  // one below the limit: one statement
+        {bothLength, {first, header + "2)"}},      // exactly the limit: the second row moves on
+        {firstLength + 1, {first, header + "2)"}}, // each row alone fits
+        {firstLength, {first, header + "2)"}},     // each row alone reaches it: one statement each
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialect.FormatBulkInsert("t", columns, tuples, c.maxLength), c.statements) << c.maxLength;
+}
+
+TEST_F(SQLDialectTest, InitialSQLSplitsOnlyWhereAStatementEnds) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<TString> statements;
+    } cases[] = {
+        {"semicolons that end a line",
+         "SET a = 1;  \r\n  SET b = ';';\r\nSELECT 1",
+         {"SET a = 1", "SET b = ';'", "SELECT 1"}},
+        {"a semicolon inside a line does not end",
+         "SELECT 1; SELECT 2;\n\n\nSELECT 3;\n",
+         {"SELECT 1; SELECT 2", "SELECT 3"}},
+        {"blank text", " \r\n ", {}},
+        {"the last semicolon of the text", "SELECT 1;", {"SELECT 1"}},
+        {"text literal across lines",
+         "INSERT INTO t VALUES ('a;\nb');\nSELECT 1",
+         {"INSERT INTO t VALUES ('a;\nb')", "SELECT 1"}},
+        {"doubled quote in a literal", "SELECT 'it''s;\n';\nSELECT 2", {"SELECT 'it''s;\n'", "SELECT 2"}},
+        {"quoted identifier", "SELECT \"a;\n\" FROM t;\nSELECT 2", {"SELECT \"a;\n\" FROM t", "SELECT 2"}},
+        {"back-quoted identifier", "SELECT `a;\n` FROM t;\nSELECT 2", {"SELECT `a;\n` FROM t", "SELECT 2"}},
+        {"line comment", "-- first;\nSELECT 1;\nSELECT 2", {"-- first;\nSELECT 1", "SELECT 2"}},
+        {"block comment", "/* a;\n b; */ SELECT 1;\nSELECT 2", {"/* a;\n b; */ SELECT 1", "SELECT 2"}},
+        {"dollar-quoted body",
+         "CREATE FUNCTION f() AS $$ BEGIN;\n RETURN 1;\n END $$;\nSELECT 1",
+         {"CREATE FUNCTION f() AS $$ BEGIN;\n RETURN 1;\n END $$", "SELECT 1"}},
+        {"tagged dollar quote", "DO $x$ a;\n $$;\n $x$;\nSELECT 1", {"DO $x$ a;\n $$;\n $x$", "SELECT 1"}},
+        {"parameter, not a dollar quote", "SELECT $1;\nSELECT $2;\n", {"SELECT $1", "SELECT $2"}},
+        {"an unclosed quote keeps the rest", "SELECT 'a;\nSELECT 2", {"SELECT 'a;\nSELECT 2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialect.FormatInitialSQL(c.text), c.statements) << c.name;
 }
 
 TEST_F(SQLDialectTest, TruncateRemoteAliasKeepsWholeCharactersWithinTheByteLimit) {
@@ -287,10 +349,11 @@ TEST_F(SQLDialectTest, TaggedQueriesCarryTheCommentOnTheirOwnLine) {
 }
 
 TEST_F(SQLDialectTest, ClausesAndExpressions) {
-    EXPECT_EQ(dialect.FormatIsDistinct("a", "b", TYPE_INT, SQLJoinType::Inner, true),
-              TString("((a = b) OR ((a IS NULL) AND (b IS NULL)))"));
+    EXPECT_EQ(
+        dialect.FormatIsDistinct("a", "b", TYPE_INT, SQLJoinType::Inner, true),
+        TString("(((a = b) AND (a IS NOT NULL) AND (b IS NOT NULL)) OR ((a IS NULL) AND (b IS NULL)))"));
     EXPECT_EQ(dialect.FormatIsDistinct("a", "b", TYPE_INT, SQLJoinType::Inner, false),
-              TString("((a != b) AND ((a IS NOT NULL) OR (b IS NOT NULL)))"));
+              TString("(((a != b) OR (a IS NULL) OR (b IS NULL)) AND ((a IS NOT NULL) OR (b IS NOT NULL)))"));
     EXPECT_EQ(dialect.FormatRange("x", DataType::Int, DataValue::Null(DataType::Int), DataValue()),
               TString("(1=1)"));
     EXPECT_EQ(dialect.FormatRange("x", DataType::Int, DataValue::MakeInt(1), DataValue::MakeInt(9)),

@@ -79,6 +79,11 @@ TEST(SQLPassthrough, FillsPlaceholdersAndKeepsPercentSigns) {
         {{"'50%' || %2 || %1", "x", "y"}, "('50%' || y || x)"},
         {{"%1%", "x"}, "(x%)"},
         {{"%3 + %1", "%2"}, "(%3 + %2)"}, // one pass: an argument's own %2 stays
+        // Ten and more arguments: %10 and %11 name their own arguments, not %1 followed by a digit.
+        {{"%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11|%1", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
+         "(a,b,c,d,e,f,g,h,i,j,k|a)"},
+        {{"%11 %10%1", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"}, "(k ja)"},
+        {{"%10", "a"}, "(a0)"}, // with one argument, %10 is %1 and a zero
     };
     for (const Case& c : cases)
         EXPECT_EQ(raw->Format(c.args, false), TString(c.expected)) << c.expected;

@@ -65,6 +65,10 @@ TEST(DataSourceExceptionTables, ErrorSourceAndStatusOfEveryValue) {
         const auto want = it == expected.end() ? fallback : it->second;
         EXPECT_EQ(std::make_pair(int(source), int(status)), want) << v;
     }
+    // Source 7 has a name of its own, the one the mapping gives a server that cannot be reached.
+    EXPECT_EQ(int(ErrorSource::External), 7);
+    EXPECT_EQ(DataSourceExceptionUtils::GetErrorSourceAndStatusCodeFromExceptionType(T(3)).first,
+              ErrorSource::External);
 }
 
 TEST_F(ErrorsTest, ClassificationPredicatesOfEveryValue) {

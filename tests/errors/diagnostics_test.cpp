@@ -134,8 +134,24 @@ TEST(DriverResolver, DriverDetailsSortByNameThenVersionThenBitness) {
     const DriverDetails unknown("mysql", VersionNumber::Parse("8.0"), DriverBitness::Unknown);
     const DriverDetails bits64("mysql", VersionNumber::Parse("8.0"), DriverBitness::Bits64);
     const DriverDetails upper("MySQL", VersionNumber::Parse("9.0"), DriverBitness::Bits32);
-    const std::vector<DriverDetails> sorted = {empty, upper, unknown, bits64};
+    // Same name and bitness, versions apart; 8.10 is later than 8.4, and a later version of unknown
+    // bitness still sorts after an earlier 64-bit one.
+    const DriverDetails v84("mysql", VersionNumber::Parse("8.4"), DriverBitness::Bits64);
+    const DriverDetails v810("mysql", VersionNumber::Parse("8.10"), DriverBitness::Bits64);
+    const DriverDetails v90unknown("mysql", VersionNumber::Parse("9.0"), DriverBitness::Unknown);
+    const std::vector<DriverDetails> sorted = {empty, upper, unknown, bits64, v84, v810, v90unknown};
     ExpectStrictWeakOrdering(sorted, std::less<DriverDetails>());
+    std::vector<DriverDetails> shuffled(sorted.rbegin(), sorted.rend());
+    std::sort(shuffled.begin(), shuffled.end());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(shuffled[i].name, sorted[i].name) << i;
+        EXPECT_EQ(shuffled[i].version, sorted[i].version) << i;
+        EXPECT_EQ(shuffled[i].bitness, sorted[i].bitness) << i;
+    }
+    EXPECT_TRUE(bits64 < v84);
+    EXPECT_FALSE(v84 < bits64);
+    EXPECT_TRUE(v84 < v810);
+    EXPECT_TRUE(v810 < v90unknown);
     EXPECT_TRUE(unknown < bits64);
     EXPECT_TRUE(upper < unknown); // case-sensitive: "MySQL" before "mysql"
     EXPECT_TRUE(empty < upper);

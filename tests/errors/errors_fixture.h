@@ -6,6 +6,8 @@
 #include "core/logging.h"
 #include "core/telemetry.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,6 +52,29 @@ inline TString ValueOf(const LogEntry& e, const TString& name) {
         if (n == name)
             return v;
     return "<absent>";
+}
+
+struct ToolRun {
+    bool finished = false;
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command-line tool as an operator would; `finished` is false when it did not end within a minute.
+inline ToolRun RunTool(const QStringList& args,
+                       const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(VELCONNECT_TOOL, args);
+    ToolRun run;
+    run.finished = tool.waitForFinished(60000);
+    if (!run.finished)
+        tool.kill();
+    run.exitCode = tool.exitCode();
+    run.out = tool.readAllStandardOutput().toStdString();
+    run.err = tool.readAllStandardError().toStdString();
+    return run;
 }
 
 namespace testdata {

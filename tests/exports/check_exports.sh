@@ -21,6 +21,27 @@ must_have=(
     "Connect::ConnectionFieldsFilterFactory::"
     "Connect::KeychainAttributeExtractorWrapper::"
     "ConnectionFullName::"
+    "CloudFileConnectorsRegistry::Get("
+    "DynamicConnect::CollectionParser::ParseDefaultLocation("
+    "DynamicConnect::DynamicConnectorSettingsHelpers::IsConnectorEnabled("
+    "DialectRegistry::Singleton("
+    "BaseDialect::GetDialect("
+    "BaseDialect::sDialects"
+    "Connect::Registry::Instance("
+    "Connect::Registry::IsSpatialFile("
+    "typeinfo for Connect::Provider"
+    "Connect::CreateNullProvider("
+    "Connect::CreateNullConnectionResolver("
+    "DataClassFormatter::OutputConnection("
+    "IProtocol::ShouldRefreshProtocol("
+    "IProtocol::Locker::Locker("
+    "ProtocolRef::operator=="
+    "ExternalDataConnectionManagerFactory::MakeNew("
+    "ConnectionConfig::GetConnectionLimit("
+    "ConnectionConfigBuilder::AddLimits("
+    "LongerConnectionInfoComparator::operator()"
+    "DataConnectionOption::RegisterOptionBool("
+    "DataConnectionUtils::ParseDUT("
 )
 must_not_have=(
     "DatepartFunction::"
@@ -34,6 +55,10 @@ must_not_have=(
     "LegacyNormalizer"
     "QuillConnectionScrubber"
     "Connect::ModifiableAttributeCollection::"
+    "RegistryImpl"
+    "NullConnectionResolver::"
+    "NullDataDrivenResolverRegistry::"
+    "ExternalDataConnectionManager::"
 )
 
 status=0

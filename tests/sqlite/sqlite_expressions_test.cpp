@@ -1,5 +1,6 @@
 // Date parts, conditionals, IN-case, SPLIT and raw SQL written by the SQLite dialect, evaluated by SQLite
 // and compared with known answers.
+#include "engine_cases.h"
 #include "printers.h"
 #include "sqlitedatabase.h"
 #include "sqlitedialect.h"
@@ -151,7 +152,7 @@ TEST_F(SQLiteExpressions, DateFormatsConvertIcuPatterns) {
     EXPECT_TRUE(format.ValidateLocalArg(0, DataValue::MakeString("yyyy 'x"), {}).contains("position 6"));
 }
 
-// Values 1..10 and NULL, and the answer each conditional shape must give for them.
+// A column x holding NULL and 1 to 10 (the engine cases give the answers).
 class SQLiteConditionals : public SQLiteExpressions {
 protected:
     void SetUp() override {
@@ -164,77 +165,39 @@ protected:
             out.push_back(row[0].IsNull() ? std::nullopt : std::optional<TString>(row[0].text));
         return out;
     }
-    template <class F> std::vector<std::optional<TString>> Expected(F answer) {
-        std::vector<std::optional<TString>> out = {answer(std::nullopt)};
-        for (int x = 1; x <= 10; ++x)
-            out.push_back(answer(x));
-        return out;
-    }
 };
 
 TEST_F(SQLiteConditionals, ThreeShapesOfIfThenElseAgree) {
-    const std::vector<TString> args = {"x < 3", "'low'",   "x < 7", "'mid'", "x = 7",  "'mid'",
-                                       "x = 8", "'eight'", "x > 9", "'top'", "'other'"};
-    const auto expected = Expected([](std::optional<int> x) -> std::optional<TString> {
-        if (!x)
-            return TString("other");
-        if (*x < 3)
-            return TString("low");
-        if (*x < 7 || *x == 7)
-            return TString("mid");
-        if (*x == 8)
-            return TString("eight");
-        return TString(*x > 9 ? "top" : "other");
-    });
+    const enginecases::ConditionalCase c = enginecases::IfThenElse();
     const TString iif = "IIF(%1, %2, %3)";
-    EXPECT_EQ(Column(dialect.FormatIfThenElse(TYPE_STR, args)), expected);
-    EXPECT_EQ(Column(ShapesDialect::FormatIfThenElse_IIF(iif, args)), expected);
-    EXPECT_EQ(Column(ShapesDialect::FormatIfThenElse_BalancedIIF(iif, args)), expected);
+    EXPECT_EQ(Column(dialect.FormatIfThenElse(TYPE_STR, c.args)), c.expected);
+    EXPECT_EQ(Column(ShapesDialect::FormatIfThenElse_IIF(iif, c.args)), c.expected);
+    EXPECT_EQ(Column(ShapesDialect::FormatIfThenElse_BalancedIIF(iif, c.args)), c.expected);
     EXPECT_EQ(
-        Column(ShapesDialect::FormatIfThenElse_BalancedIIF(dialect.GetIfThenElseFormula(TYPE_STR), args)),
-        expected);
+        Column(ShapesDialect::FormatIfThenElse_BalancedIIF(dialect.GetIfThenElseFormula(TYPE_STR), c.args)),
+        c.expected);
 }
 
 TEST_F(SQLiteConditionals, ThreeShapesOfSimpleCaseAgree) {
-    const std::vector<TString> args = {"x", "1", "'one'", "2", "'two'", "3", "'two'", "'many'"};
-    const auto expected = Expected([](std::optional<int> x) -> std::optional<TString> {
-        if (x && *x == 1)
-            return TString("one");
-        if (x && (*x == 2 || *x == 3))
-            return TString("two");
-        return TString("many");
-    });
+    const enginecases::ConditionalCase c = enginecases::SimpleCase();
     const Function* equals = &Resolve(OPFN_EQUALS, {TYPE_INT, TYPE_INT});
-    EXPECT_EQ(Column(dialect.FormatSimpleCase(TYPE_STR, TYPE_INT, args)), expected);
-    EXPECT_EQ(Column(ShapesDialect::FormatSimpleCase_IIF("IIF(%1, %2, %3)", equals, args)), expected);
-    EXPECT_EQ(Column(ShapesDialect::FormatSimpleCase_BalancedIIF("IIF(%1, %2, %3)", equals, args)), expected);
+    EXPECT_EQ(Column(dialect.FormatSimpleCase(TYPE_STR, TYPE_INT, c.args)), c.expected);
+    EXPECT_EQ(Column(ShapesDialect::FormatSimpleCase_IIF("IIF(%1, %2, %3)", equals, c.args)), c.expected);
+    EXPECT_EQ(Column(ShapesDialect::FormatSimpleCase_BalancedIIF("IIF(%1, %2, %3)", equals, c.args)),
+              c.expected);
 }
 
 TEST_F(SQLiteConditionals, InCaseGivesTheSameAnswersInEveryForm) {
-    const std::vector<TString> withNull = {"x", "NULL",   "'none'", "1",      "'odd'", "3",     "'odd'",
-                                           "2", "'even'", "4",      "'even'", "5",     "'odd'", "'big'"};
-    const auto expectedWithNull = Expected([](std::optional<int> x) -> std::optional<TString> {
-        if (!x)
-            return TString("none");
-        if (*x > 5)
-            return TString("big");
-        return TString(*x % 2 ? "odd" : "even");
-    });
-    std::vector<TString> noNull = withNull;
-    noNull[1] = noNull[2] = "";
-    const auto expectedNoNull = Expected([](std::optional<int> x) -> std::optional<TString> {
-        if (!x || *x > 5)
-            return TString("big");
-        return TString(*x % 2 ? "odd" : "even");
-    });
-    for (InCaseFormat format : {InCaseFormat::Shortest, InCaseFormat::SimpleCase, InCaseFormat::IfThenElse}) {
-        EXPECT_EQ(Column(dialect.FormatInCase(TYPE_STR, TYPE_INT, withNull, format)), expectedWithNull)
-            << int(format);
-        EXPECT_EQ(Column(dialect.FormatInCase(TYPE_STR, TYPE_INT, noNull, format)), expectedNoNull)
-            << int(format);
+    for (bool withNull : {true, false}) {
+        const enginecases::ConditionalCase c = enginecases::InCase(withNull);
+        for (InCaseFormat format :
+             {InCaseFormat::Shortest, InCaseFormat::SimpleCase, InCaseFormat::IfThenElse})
+            EXPECT_EQ(Column(dialect.FormatInCase(TYPE_STR, TYPE_INT, c.args, format)), c.expected)
+                << withNull << " " << int(format);
     }
-    EXPECT_TRUE(dialect.FormatInCase(TYPE_STR, TYPE_INT, withNull, InCaseFormat::IfThenElse)
-                    .contains("(x IN (1, 3))"));
+    EXPECT_TRUE(
+        dialect.FormatInCase(TYPE_STR, TYPE_INT, enginecases::InCase(true).args, InCaseFormat::IfThenElse)
+            .contains("(x IN (1, 3))"));
 }
 
 TEST_F(SQLiteConditionals, AndOrInAndNotIn) {
@@ -252,35 +215,13 @@ TEST_F(SQLiteConditionals, AndOrInAndNotIn) {
     EXPECT_EQ(hits, (std::vector<int64_t>{3, 5, 7, 10}));
 }
 
-// What SPLIT must give: the n-th piece between delimiters (counted from the end when negative), empty
-// past either end.
-TString ReferenceSplit(const TString& source, const TString& delimiter, int token) {
-    const QStringList pieces = source.split(delimiter);
-    const int index = token > 0 ? token - 1 : pieces.size() + token;
-    return index >= 0 && index < pieces.size() ? TString(pieces[index]) : TString();
-}
-
-const std::vector<std::pair<TString, TString>> kSplitSamples = {
-    {"a-bb--c", "-"},
-    {"a-bb--c", "--"},
-    {"abc", "-"},
-    {"", "-"},
-    {"x-", "-"},
-    {"-x", "-"},
-    {"a'b'c", "'"},
-    {QString::fromUtf8("\xC3\xA9-\xC3\xBC-\xC3\xB6"), "-"},
-    {"1, 2, 3", ", "},
-    {"a", "aa"},
-    {"a-b-c-d-e-f-g-h-i-j-k", "-"},
-};
-
 TEST_F(SQLiteExpressions, SplitTakesTokensFromEitherEnd) {
     const Function& split = Resolve("SPLIT", {TYPE_STR, TYPE_STR, TYPE_INT});
-    for (const auto& [source, delimiter] : kSplitSamples)
-        for (int token : {1, 2, 3, 4, 10, 11, -1, -2, -4, -11}) {
+    for (const auto& [source, delimiter] : enginecases::SplitSamples())
+        for (int token : enginecases::SplitTokens()) {
             const TString sql =
                 split.Format({Lit(source.ToUtf8().c_str()), delimiter, TString::Number(token)}, false);
-            EXPECT_EQ(Eval(sql), ReferenceSplit(source, delimiter, token))
+            EXPECT_EQ(Eval(sql), enginecases::ReferenceSplit(source, delimiter, token))
                 << source.ToUtf8() << " / " << delimiter.ToUtf8() << " / " << token;
         }
     EXPECT_TRUE(EvalIsNull(split.Format({"NULL", "-", "2"}, false)));
@@ -304,11 +245,11 @@ TEST_F(SQLiteExpressions, RecursiveSplitGivesTheSameTokens) {
     const Function* split = recursive.TryResolveFunction("SPLIT", {TYPE_STR, TYPE_STR, TYPE_INT});
     ASSERT_NE(split, nullptr);
     EXPECT_FALSE(split->GetRawFormula().contains("RECURSIVE"));
-    for (const auto& [source, delimiter] : kSplitSamples)
+    for (const auto& [source, delimiter] : enginecases::SplitSamples())
         for (int token = 1; token <= 6; ++token) {
             const TString sql =
                 split->Format({Lit(source.ToUtf8().c_str()), delimiter, TString::Number(token)}, false);
-            EXPECT_EQ(Eval(sql), ReferenceSplit(source, delimiter, token))
+            EXPECT_EQ(Eval(sql), enginecases::ReferenceSplit(source, delimiter, token))
                 << source.ToUtf8() << " / " << delimiter.ToUtf8() << " / " << token;
         }
     EXPECT_TRUE(EvalIsNull(split->Format({"NULL", "-", "2"}, false)));

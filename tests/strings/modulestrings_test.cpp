@@ -106,13 +106,44 @@ TEST(ModuleStrings, GermanAndItsFallbacks) {
     const std::vector<TString> before = VS::CachedLocales();
     EXPECT_EQ(std::count(before.begin(), before.end(), TString("en_US")), 0);
 
-    // Austria has no file of its own: German from Germany, cached under de_AT.
+    // Austria has no file of its own: German from Germany, under Germany's translator.
     EXPECT_EQ(VS::LookupStringForLocale(VS::IDS_DCL_ERROR_NOT_FOUND, "de_AT"), german);
     const std::vector<TString> after = VS::CachedLocales();
-    EXPECT_EQ(std::count(after.begin(), after.end(), TString("de_AT")), 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), TString("de_AT")), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), TString("de_DE")), 1);
 
     // An unsupported language falls back to English.
     EXPECT_EQ(VS::LookupStringForLocale(VS::IDS_PROP_TABLE, "xx_YY"), TString("Table"));
+}
+
+TEST(ModuleStrings, ChineseFollowsTheScriptSubtag) {
+    const TString traditional =
+        QString::fromUtf8("\xE4\xBC\xBA\xE6\x9C\x8D\xE5\x99\xA8\xE7\x89\x88\xE6\x9C\xAC");
+    const TString simplified =
+        QString::fromUtf8("\xE6\x9C\x8D\xE5\x8A\xA1\xE5\x99\xA8\xE7\x89\x88\xE6\x9C\xAC");
+    const struct {
+        const char* locale;
+        const TString& expected;
+    } cases[] = {{"zh-Hant", traditional}, {"zh-Hant-TW", traditional}, {"zh_HK", traditional},
+                 {"zh-Hans", simplified},  {"zh-Hans-HK", simplified},  {"zh-CN", simplified}};
+    for (const auto& c : cases)
+        EXPECT_EQ(VS::LookupStringForLocale(VS::IDS_PROP_SERVER_VERSION, c.locale), c.expected) << c.locale;
+}
+
+TEST(ModuleStrings, TranslatorCacheHoldsOnlySupportedLocales) {
+    // Locale texts come from users and sessions; however many distinct ones arrive, the cache keeps one
+    // translator per translation file.
+    for (int i = 0; i < 500; ++i) {
+        const TString locale = QString("de_X%1").arg(i);
+        EXPECT_EQ(VS::LookupStringForLocale(VS::IDS_PROP_TABLE, locale),
+                  VS::LookupStringForLocale(VS::IDS_PROP_TABLE, "de_DE"));
+        VS::LookupStringForLocale(VS::IDS_PROP_TABLE, QString("user-text-%1").arg(i));
+    }
+    const std::vector<TString> cached = VS::CachedLocales();
+    std::set<TString> supported(std::begin(kLocales), std::end(kLocales));
+    EXPECT_LE(cached.size(), supported.size());
+    for (const TString& locale : cached)
+        EXPECT_EQ(supported.count(locale), 1u) << locale.ToUtf8();
 }
 
 TEST(ModuleStrings, CallersLanguageFollowsTheThreadsSession) {

@@ -1,15 +1,14 @@
 // velconnect functions: a dialect's function table.
 #include "tool.h"
 
-#include "ansidialect.h"
-#include "sqlitedialect.h"
+#include "velconnect/dialects/ibasedialect.h"
 
 #include <iostream>
 
 namespace tool {
 namespace {
 struct FunctionsOptions {
-    std::string dialect = "ansi";
+    DialectChoice dialect{"ansi"};
     std::string name;
     bool json = false;
 };
@@ -27,14 +26,7 @@ std::string ArgTypes(const Expression::Function& fn) {
 }
 
 void Run(const FunctionsOptions& o) {
-    std::unique_ptr<IBaseDialect> made;
-    if (o.dialect == "ansi")
-        made = std::make_unique<AnsiDialect>();
-    else if (o.dialect == "sqlite")
-        made = std::make_unique<SQLiteDialect>();
-    else
-        throw Failure("unknown dialect '" + o.dialect + "' (known: ansi, sqlite)");
-    const IBaseDialect& dialect = *made;
+    const IBaseDialect& dialect = FindDialect(o.dialect);
     const TString wanted(o.name);
     nlohmann::json rows = nlohmann::json::array();
     size_t shown = 0;
@@ -58,9 +50,10 @@ void Run(const FunctionsOptions& o) {
             std::cout << "\n";
         }
     });
+    // A script reads an empty list as "none"; a person gets the reason and status 1.
     if (o.json)
         PrintJson(rows);
-    if (shown == 0 && !wanted.isEmpty())
+    else if (shown == 0 && !wanted.isEmpty())
         throw Failure("no function named '" + o.name + "'");
 }
 } // namespace
@@ -69,7 +62,7 @@ void AddFunctionsCommand(CLI::App& app) {
     auto o = std::make_shared<FunctionsOptions>();
     CLI::App* cmd =
         app.add_subcommand("functions", "List a dialect's function table (name, flags, types, formula)");
-    cmd->add_option("--dialect", o->dialect, "dialect to list")->capture_default_str();
+    AddDialectOptions(cmd, o->dialect);
     cmd->add_option("--name", o->name, "only functions of this name (any case)");
     cmd->add_flag("--json", o->json, "print JSON");
     cmd->callback([o] { Run(*o); });

@@ -7,7 +7,6 @@
 #include "core/context.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -20,6 +19,7 @@ struct ReportOptions {
     std::string file;
     std::string locale = "en_US";
     std::string dataSource;
+    Encoding encoding = Encoding::Utf8;
     bool json = false;
 };
 
@@ -59,24 +59,17 @@ E ParseNamed(const Named<E> (&table)[N], const TString& text, const char* what, 
     std::string known;
     for (const Named<E>& n : table)
         known += (known.empty() ? "" : ", ") + std::string(n.name);
-    throw Failure(where + ": unknown " + what + " '" + Utf8(t) + "' (expected one of: " + known + ")");
+    throw Failure(where + ": unknown " + what + " '" + Printable(t) + "' (expected one of: " + known + ")");
 }
 
-std::vector<L::Limitation> ReadLimitations(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Failure("cannot open '" + path + "'");
+std::vector<L::Limitation> ReadLimitations(const std::string& path, Encoding encoding) {
+    const std::vector<TString> lines = Lines(ReadTextFile(path, encoding));
     std::vector<L::Limitation> out;
-    std::string raw;
-    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-        if (lineNo == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0)
-            raw.erase(0, 3);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        const TString line(raw);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TString& line = lines[i];
         if (line.trimmed().isEmpty() || line.trimmed().StartsWith("#"))
             continue;
-        const std::string where = path + ":" + std::to_string(lineNo);
+        const std::string where = path + ":" + std::to_string(i + 1);
         const std::vector<TString> cols = line.Split('\t');
         if (cols.size() != 4 && cols.size() != 5)
             throw Failure(where +
@@ -92,8 +85,6 @@ std::vector<L::Limitation> ReadLimitations(const std::string& path) {
             l.argument = cols[4];
         out.push_back(l);
     }
-    if (in.bad())
-        throw Failure("cannot read '" + path + "'");
     return out;
 }
 
@@ -105,7 +96,7 @@ std::string Stem(const std::string& path) {
 }
 
 void Run(const ReportOptions& o) {
-    const std::vector<L::Limitation> found = ReadLimitations(o.file);
+    const std::vector<L::Limitation> found = ReadLimitations(o.file, o.encoding);
 
     // The report's texts follow the thread's session language.
     auto session = std::make_shared<SessionContext>();
@@ -153,6 +144,7 @@ void AddOdbcReportCommand(CLI::App& app) {
         ->capture_default_str();
     cmd->add_option("--data-source", o->dataSource,
                     "data source name in the headings (default: the file's name)");
+    AddEncodingOption(cmd, o->encoding);
     cmd->add_flag("--json", o->json, "print JSON");
     cmd->callback([o] { Run(*o); });
 }

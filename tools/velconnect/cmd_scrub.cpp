@@ -1,4 +1,5 @@
 // velconnect scrub: a connection description after one of the library's attribute transformations.
+#include "attributeinput.h"
 #include "tool.h"
 
 #include "velconnect/attributes/attributecollectionadapter.h"
@@ -6,7 +7,6 @@
 
 #include "core/connectorsbase.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -16,62 +16,29 @@ namespace {
 struct ScrubOptions {
     std::string transform = Connect::kScrubQuillConnectionTransformation;
     std::string file;
+    Encoding encoding = Encoding::Utf8;
     std::vector<std::string> attributes;
     bool json = false;
 };
 
 const char* const kHiddenValue = "********";
 
-// Splits KEY=VALUE at the first '='; false when there is no key.
-bool SplitAttribute(const std::string& text, TString& key, TString& value) {
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos || eq == 0)
-        return false;
-    key = TString(text.substr(0, eq));
-    value = TString(text.substr(eq + 1));
-    return true;
-}
-
-void Add(std::unordered_map<TString, TString>& attrs, const TString& key, const TString& value,
-         const std::string& where) {
-    if (!attrs.emplace(key, value).second)
-        throw Failure(where + "attribute '" + Utf8(key) + "' is given twice");
-}
-
-// One KEY=VALUE per line; blank lines and lines starting with '#' are skipped. "-" reads standard input.
-void ReadFile(const std::string& path, std::unordered_map<TString, TString>& attrs) {
-    std::ifstream file;
-    if (path != "-") {
-        file.open(path);
-        if (!file)
-            throw Failure("cannot read '" + path + "'");
-    }
-    std::istream& in = path == "-" ? std::cin : file;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        TString key, value;
-        if (!SplitAttribute(line, key, value))
-            throw Failure(where + "expected KEY=VALUE");
-        Add(attrs, key, value, where);
-    }
+// The library's credential names are exact; a person reading the output is better served by masking a
+// credential whatever the letter case of its key.
+bool IsCredentialName(const TString& name) {
+    for (const TString& credential : ConnectorsBase::CredentialAttributeNames())
+        if (name.Equals(credential, 0))
+            return true;
+    return false;
 }
 
 void Run(const ScrubOptions& o) {
-    std::unordered_map<TString, TString> input;
+    Attributes input;
     if (!o.file.empty())
-        ReadFile(o.file, input);
-    for (const std::string& a : o.attributes) {
-        TString key, value;
-        if (!SplitAttribute(a, key, value))
-            throw CLI::ValidationError("KEY=VALUE", "expected KEY=VALUE, got '" + a + "'");
-        if (!input.emplace(key, value).second)
-            throw CLI::ValidationError("KEY=VALUE", "attribute '" + Utf8(key) + "' is given twice");
-    }
+        ReadAttributeFile(o.file, o.encoding, input);
+    if (input.empty() && !o.file.empty())
+        throw Failure(o.file + ": no attributes (expected KEY=VALUE lines)");
+    AddAttributeArguments(o.attributes, input);
     if (input.empty())
         throw CLI::ValidationError("KEY=VALUE", "give at least one attribute, or --file");
 
@@ -93,10 +60,9 @@ void Run(const ScrubOptions& o) {
         if (!output.count(entry.first))
             removed.insert(entry.first);
     // Credentials a transformation leaves in place are still never printed.
-    const std::set<TString>& credentials = ConnectorsBase::CredentialAttributeNames();
     std::set<TString> hidden;
     for (auto& [name, value] : output)
-        if (credentials.count(name)) {
+        if (IsCredentialName(name)) {
             hidden.insert(name);
             value = kHiddenValue;
         }
@@ -117,7 +83,7 @@ void Run(const ScrubOptions& o) {
     auto list = [](const std::set<TString>& names) {
         std::string out;
         for (const TString& n : names)
-            out += (out.empty() ? "" : ", ") + Utf8(n);
+            out += (out.empty() ? "" : ", ") + Printable(n);
         return out.empty() ? std::string("none") : out;
     };
     // Comment lines, so that the output can be read back with --file.
@@ -125,7 +91,7 @@ void Run(const ScrubOptions& o) {
     if (!hidden.empty())
         std::cout << "# values hidden: " << list(hidden) << "\n";
     for (const auto& [name, value] : output)
-        std::cout << Utf8(name) << "=" << Utf8(value) << "\n";
+        std::cout << Printable(name) << "=" << Printable(value) << "\n";
 }
 } // namespace
 
@@ -141,6 +107,7 @@ void AddScrubCommand(CLI::App& app) {
         "--file", o->file,
         "read one KEY=VALUE per line ('#' comments; '-' for standard input); prefer it for secrets, "
         "since command lines are visible to other users");
+    AddEncodingOption(cmd, o->encoding);
     cmd->add_option("attributes", o->attributes, "connection attributes as KEY=VALUE");
     cmd->add_flag("--json", o->json, "print JSON");
     cmd->callback([o] { Run(*o); });

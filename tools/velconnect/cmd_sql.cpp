@@ -1,24 +1,22 @@
-// velconnect sql: statements the SQLite dialect writes for real input (a CSV file, an initial-SQL file, a
-// list of conditions).
+// velconnect sql: statements the SQLite or PostgreSQL dialect writes for real input (a CSV file, an
+// initial-SQL file, a list of conditions).
 #include "tool.h"
 
 #include "sqlitedialect.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 
 namespace tool {
 namespace {
 
-// The SQLite dialect with the shared conditional shapes in reach.
+// The shared conditional shapes, in reach.
 class ToolDialect : public SQLiteDialect {
 public:
     using BaseDialect::FormatIfThenElse_BalancedIIF;
@@ -28,25 +26,6 @@ public:
     using BaseDialect::FormatSimpleCase_CASE;
     using BaseDialect::FormatSimpleCase_IIF;
 };
-
-void CheckDialect(const std::string& dialect) {
-    if (dialect != "sqlite")
-        throw Failure("unknown dialect '" + dialect + "' (known: sqlite)");
-}
-
-TString ReadText(const std::string& path) {
-    if (path == "-") {
-        const std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        return TString(all);
-    }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure("cannot read " + path + ": " + file.errorString().toStdString());
-    TString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 void PrintStatements(const std::vector<TString>& statements) {
     for (const TString& s : statements)
@@ -83,8 +62,13 @@ Csv ParseCsv(const TString& text, const TString& nullText, const std::string& pa
             for (const auto& name : record) {
                 if (!name || name->trimmed().isEmpty())
                     fail("a header name is empty");
-                if (std::find(csv.header.begin(), csv.header.end(), *name) != csv.header.end())
-                    fail("the header names " + Utf8(*name) + " twice");
+                // SQLite, like most engines, compares column names without letter case.
+                const auto same = std::find_if(csv.header.begin(), csv.header.end(),
+                                               [&](const TString& h) { return h.Equals(*name, 0); });
+                if (same != csv.header.end())
+                    fail(*same == *name ? "the header names " + Printable(*name) + " twice"
+                                        : "the header names " + Printable(*same) + " and " +
+                                              Printable(*name) + ", which differ only in letter case");
                 csv.header.push_back(*name);
             }
         } else {
@@ -253,11 +237,13 @@ DataType ToDataType(ColumnType type) {
 struct TableOptions {
     std::string path;
     std::string table;
-    std::string dialect = "sqlite";
+    DialectChoice dialect{"sqlite"};
     std::vector<std::string> types;
     std::string nullText;
+    Encoding encoding = Encoding::Utf8;
     size_t maxLength = 0;
     bool temporary = false;
+    bool noTransaction = false;
     bool json = false;
 };
 
@@ -270,7 +256,7 @@ struct LoadedTable {
 };
 
 LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
-    const Csv csv = ParseCsv(ReadText(o.path), TString(o.nullText), o.path);
+    const Csv csv = ParseCsv(ReadTextFile(o.path, o.encoding), TString(o.nullText), o.path);
     std::map<TString, ColumnType> given;
     for (const std::string& spec : o.types) {
         const size_t eq = spec.find('=');
@@ -319,8 +305,9 @@ LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
             }
             const std::optional<DataValue> value = Parse(*text, t.types[c]);
             if (!value)
-                throw Failure(o.path + ": row " + std::to_string(r + 1) + ", column " + Utf8(csv.header[c]) +
-                              ": '" + Utf8(*text) + "' does not read as " + TypeName(t.types[c]));
+                throw Failure(o.path + ": row " + std::to_string(r + 1) + ", column " +
+                              Printable(csv.header[c]) + ": '" + Printable(*text) + "' does not read as " +
+                              TypeName(t.types[c]));
             tuple.push_back(*value);
         }
         t.tuples.push_back(std::move(tuple));
@@ -329,8 +316,7 @@ LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
 }
 
 void RunCreateTable(const TableOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     const LoadedTable t = Load(o, dialect);
     const std::vector<TString> statements =
         dialect.FormatCreateTable(QualifiedName({t.name}), o.temporary, false, t.columns);
@@ -343,34 +329,43 @@ void RunCreateTable(const TableOptions& o) {
         columns.push_back({{"name", Utf8(t.columns[c].name)},
                            {"type", TypeName(t.types[c])},
                            {"definition", Utf8(dialect.FormatColumnDefinition(t.columns[c]))}});
-    PrintJson({{"dialect", o.dialect}, {"columns", columns}, {"statements", TextList(statements)}});
+    PrintJson({{"dialect", Utf8(dialect.GetDialectClass())},
+               {"columns", columns},
+               {"statements", TextList(statements)}});
 }
 
 void RunInsert(const TableOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     const LoadedTable t = Load(o, dialect);
-    if (t.tuples.empty())
-        throw Failure(o.path + ": no rows to insert");
-    const std::vector<TString> statements =
-        dialect.FormatBulkInsert(t.quotedName, t.columns, t.tuples, o.maxLength);
+    // A file with a header and no rows is a valid, empty table: nothing to insert.
+    std::vector<TString> statements;
+    if (!t.tuples.empty()) {
+        statements = dialect.FormatBulkInsert(t.quotedName, t.columns, t.tuples, o.maxLength);
+        // One transaction: a shell (sqlite3, psql) would otherwise commit, and sync, after every statement.
+        if (!o.noTransaction) {
+            statements.insert(statements.begin(), "BEGIN");
+            statements.push_back("COMMIT");
+        }
+    }
     if (!o.json) {
         PrintStatements(statements);
         return;
     }
-    PrintJson({{"dialect", o.dialect}, {"rows", t.tuples.size()}, {"statements", TextList(statements)}});
+    PrintJson({{"dialect", Utf8(dialect.GetDialectClass())},
+               {"rows", t.tuples.size()},
+               {"statements", TextList(statements)}});
 }
 
 struct SplitOptions {
     std::string path;
-    std::string dialect = "sqlite";
+    DialectChoice dialect{"sqlite"};
+    Encoding encoding = Encoding::Utf8;
     bool json = false;
 };
 
 void RunSplit(const SplitOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
-    const std::vector<TString> statements = dialect.FormatInitialSQL(ReadText(o.path));
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
+    const std::vector<TString> statements = dialect.FormatInitialSQL(ReadTextFile(o.path, o.encoding));
     if (!o.json) {
         PrintStatements(statements);
         return;
@@ -383,13 +378,12 @@ struct CaseOptions {
     std::string simple;
     std::string shape = "all";
     std::string formula = "IIF(%1, %2, %3)";
-    std::string dialect = "sqlite";
+    DialectChoice dialect{"sqlite"};
     bool json = false;
 };
 
 void RunCase(const CaseOptions& o) {
-    CheckDialect(o.dialect);
-    const ToolDialect dialect;
+    const SQLDialect& dialect = FindStatementDialect(o.dialect);
     std::vector<TString> items;
     for (const std::string& item : o.items)
         items.emplace_back(item);
@@ -437,7 +431,8 @@ void AddTableOptions(CLI::App* cmd, const std::shared_ptr<TableOptions>& o) {
         "--type", o->types,
         "column type COLUMN=int|real|string|date|datetime|bool (repeatable; others are inferred)");
     cmd->add_option("--null", o->nullText, "unquoted field text read as NULL (default: the empty field)");
-    cmd->add_option("--dialect", o->dialect, "dialect to write")->capture_default_str();
+    AddDialectOptions(cmd, o->dialect);
+    AddEncodingOption(cmd, o->encoding);
     cmd->add_flag("--json", o->json, "print JSON");
 }
 } // namespace
@@ -460,12 +455,15 @@ void AddSqlCommand(CLI::App& app) {
                      "keep statements below N characters (0: one statement)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    insertCmd->add_flag("--no-transaction", insert->noTransaction,
+                        "leave out the BEGIN and COMMIT around the statements");
     insertCmd->callback([insert] { RunInsert(*insert); });
 
     auto split = std::make_shared<SplitOptions>();
     CLI::App* splitCmd = sql->add_subcommand("split", "The statements of an initial-SQL file");
     splitCmd->add_option("file", split->path, "initial-SQL file (- for standard input)")->required();
-    splitCmd->add_option("--dialect", split->dialect, "dialect to split with")->capture_default_str();
+    AddDialectOptions(splitCmd, split->dialect);
+    AddEncodingOption(splitCmd, split->encoding);
     splitCmd->add_flag("--json", split->json, "print JSON");
     splitCmd->callback([split] { RunSplit(*split); });
 
@@ -481,7 +479,7 @@ void AddSqlCommand(CLI::App& app) {
         ->capture_default_str();
     caseCmd->add_option("--iif", cases->formula, "IIF formula with %1 condition, %2 then, %3 else")
         ->capture_default_str();
-    caseCmd->add_option("--dialect", cases->dialect, "dialect to write")->capture_default_str();
+    AddDialectOptions(caseCmd, cases->dialect);
     caseCmd->add_flag("--json", cases->json, "print JSON");
     caseCmd->callback([cases] { RunCase(*cases); });
 }

@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
     app.add_option("--feature", host.features, "feature switch, e.g. 0x0356242C=on (repeatable)");
     app.add_option("--option", host.options, "application option NAME=VALUE (repeatable)");
     app.add_option("--log-level", host.logLevel, "standard error log threshold: debug, info, warning, error");
-    app.parse_complete_callback([&] { host.Apply(); });
+    app.parse_complete_callback([&] {
+        host.Apply();
+        tool::RegisterModules();
+    });
 
     tool::AddFunctionsCommand(app);
     tool::AddCapabilitiesCommand(app);
@@ -86,6 +89,12 @@ int main(int argc, char** argv) {
     tool::AddErrorTypesCommand(app);
     tool::AddStringsCommand(app);
     tool::AddSqlCommand(app);
+    tool::AddClassesCommand(app);
+    tool::AddFederatedCommand(app);
+    tool::AddQueryCommand(app);
+    tool::AddLimitsCommand(app);
+    tool::AddTablesCommand(app);
+    tool::AddConnectorsCommands(app);
 
     try {
         app.parse(argc, argv);

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class IBaseDialect;
+class SQLDialect;
+
 namespace tool {
 
 // A handled failure: main prints its text on one line and exits with status 1.
@@ -29,6 +32,35 @@ void PrintJson(const nlohmann::json& doc);
 // Texts as a JSON array of UTF-8 strings.
 nlohmann::json TextList(const std::vector<TString>& texts);
 
+// How a subcommand picks its dialect, always through the dialect registry: by name (--dialect), or by
+// connection class and version (--class, --version), as a host finds the dialect of a connection.
+struct DialectChoice {
+    explicit DialectChoice(std::string defaultName) : name(std::move(defaultName)) {}
+    std::string name;
+    std::string connectionClass;
+    std::string version;
+};
+void AddDialectOptions(CLI::App* cmd, DialectChoice& choice);
+const IBaseDialect& FindDialect(const DialectChoice& choice);
+// A dialect that writes whole statements; a failure for one that only writes expressions.
+const SQLDialect& FindStatementDialect(const DialectChoice& choice);
+
+// Registers the connector modules into the process-wide registries, as a host does at start-up.
+void RegisterModules();
+
+// The encodings the tool reads text files in.
+enum class Encoding { Utf8, Latin1 };
+// Adds --encoding utf-8|latin1 to a subcommand that reads a text file.
+void AddEncodingOption(CLI::App* cmd, Encoding& encoding);
+// The whole of a text file ("-" reads standard input), decoded strictly: a NUL byte, or in UTF-8 a byte that
+// is not well-formed UTF-8, is a Failure naming the line and column. A file that cannot be read (a
+// directory, a missing file) is a Failure with the reason.
+TString ReadTextFile(const std::string& path, Encoding encoding);
+// The lines of a text (LF or CR LF endings); a final line ending adds no empty line.
+std::vector<TString> Lines(const TString& text);
+// UTF-8 for a terminal: control characters are shown escaped (\t, \n, \r, \xHH), never raw.
+std::string Printable(const TString& text);
+
 void AddFunctionsCommand(CLI::App& app);
 void AddCapabilitiesCommand(CLI::App& app);
 void AddOdbcReportCommand(CLI::App& app);
@@ -36,5 +68,11 @@ void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
+void AddClassesCommand(CLI::App& app);
+void AddFederatedCommand(CLI::App& app);
+void AddQueryCommand(CLI::App& app);
+void AddLimitsCommand(CLI::App& app);
+void AddTablesCommand(CLI::App& app);
+void AddConnectorsCommands(CLI::App& app); // connectors, connectors check, cloudfile
 
 } // namespace tool

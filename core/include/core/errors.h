@@ -39,6 +39,8 @@ enum class ErrorSource : int {
     DataSource = 3,
     Network = 4,
     Configuration = 5,
+    // A service the request depends on was unavailable or too slow (a server refusing connections).
+    External = 7,
 };
 
 // gRPC status codes (the numbers are gRPC's).

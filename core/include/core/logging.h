@@ -3,9 +3,9 @@
 // (threshold settable); a file sink and a capturing sink (for tests) can be added.
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/text.h"
 
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -50,17 +50,17 @@ void LogException(Severity severity, const TString& context, const VelorixExcept
                   const TError::ErrorInfo* errorInfo, const NamedValues& values);
 } // namespace TLog
 
-// Appends each entry's line to a file.
+// Appends each entry's line to a file (see AppendOnlyFile in core/files.h: a regular file only, owner-only,
+// each line one append write). A file that cannot be used is reported by one warning, and the sink then
+// writes nothing.
 class FileLogSink : public ILogSink {
 public:
     explicit FileLogSink(const TString& path);
-    ~FileLogSink() override;
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
     void Write(const LogEntry& entry) override;
 
 private:
-    std::mutex m_mutex;
-    std::FILE* m_file = nullptr;
+    AppendOnlyFile m_file;
 };
 
 // Keeps every entry in memory; tests read them back.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 // The destructor is declared first: interfaces derived from this one keep it in the first slot.
@@ -51,8 +52,6 @@ public:
 protected:
     template <class... A> explicit RefCounted(A&&... a) : I(std::forward<A>(a)...) {}
     ~RefCounted() override = default;
-    // Tests use this to reach the limit without two billion calls.
-    void SetReferenceCountForTest(int32_t n) const { m_refCount.store(n); }
 
 private:
     mutable std::atomic<int32_t> m_refCount{0};
@@ -80,6 +79,13 @@ private:
     mutable std::atomic<int32_t> m_refCount{0};
 };
 
+namespace RefCountDetail {
+// Interface pointers and plain counted objects name a null dereference differently in their assertions.
+template <class T> const char* NullDereferenceCondition() {
+    return std::is_base_of_v<IRefCounted, T> ? "m_typedPtr" : "Null pointer dereferenced";
+}
+} // namespace RefCountDetail
+
 // Counted pointer over anything with AddReference/RemoveReference.
 template <class T> class RefCntPtr {
 public:
@@ -104,11 +110,11 @@ public:
     T* get() const { return m_p; }
     // Dereferencing a null pointer is a logic error, not a crash.
     T* operator->() const {
-        VEL_LOGIC_ASSERT(m_p, "m_typedPtr", "core/RefCntPtr");
+        VEL_LOGIC_ASSERT(m_p, RefCountDetail::NullDereferenceCondition<T>(), "core/RefCntPtr");
         return m_p;
     }
     T& operator*() const {
-        VEL_LOGIC_ASSERT(m_p, "m_typedPtr", "core/RefCntPtr");
+        VEL_LOGIC_ASSERT(m_p, RefCountDetail::NullDereferenceCondition<T>(), "core/RefCntPtr");
         return *m_p;
     }
     explicit operator bool() const { return m_p != nullptr; }

@@ -16,6 +16,10 @@ enum : StringId {
     IDS_DATE_PATTERN_UNSUPPORTED = 0x0C0E0005,  // %1 pattern, %2 function
     IDS_DATE_PATTERN_LETTER = 0x0C0E0006,       // %1 pattern, %2 function, %3 error, %4 position
     IDS_NOT_IMPLEMENTED = 0x0C0E0007,           // %1 what
+    IDS_DIALECT_NOT_FOUND = 0x0C0E0008,         // %1 data source class
+    IDS_DATASOURCE_DESC_SQLITE = 0x0C0E0009,
+    IDS_DATASOURCE_DESC_GENERICODBC = 0x0C0E000A,
+    IDS_DATASOURCE_DESC_POSTGRES = 0x0C0E000B,
 };
 } // namespace CoreStrings
 

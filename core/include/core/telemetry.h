@@ -7,11 +7,12 @@
 // the helper is first used, the application option "telemetry-file" or else the environment variable
 // VELCONNECT_TELEMETRY_FILE.
 
+#include "core/files.h"
+
 #include <boost/variant.hpp>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -207,7 +208,7 @@ struct TelemetryRecord {
     std::string span; // span events: the span's name
     uint64_t spanId = 0;
     std::vector<std::pair<std::string, beacon::AttributeValue>> properties;
-    bool flush = false;
+    bool flush = false; // the event asked to be written through at once; sinks that buffer honour it
 
     // The property's text, or empty when absent.
     std::string Get(const std::string& key) const;
@@ -235,22 +236,21 @@ private:
     std::vector<TelemetryRecord> m_records;
 };
 
-// Appends one JSON object a line to a file (created with owner-only access).
+// Appends one JSON object a line to a file (see AppendOnlyFile in core/files.h: a regular file only,
+// owner-only, each line one append write, so several processes may share it). Lines are written through at
+// once, so there is nothing to flush.
 class JsonLinesTelemetryExporter : public ITelemetrySink {
 public:
     explicit JsonLinesTelemetryExporter(const std::string& path);
-    ~JsonLinesTelemetryExporter() override;
-    JsonLinesTelemetryExporter(const JsonLinesTelemetryExporter&) = delete;
-    JsonLinesTelemetryExporter& operator=(const JsonLinesTelemetryExporter&) = delete;
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // Why the file could not be opened.
+    const std::string& GetError() const { return m_file.GetError(); }
     const std::string& GetPath() const { return m_path; }
     void Write(const TelemetryRecord& record) override;
-    void Flush() override;
 
 private:
-    std::mutex m_mutex;
     std::string m_path;
-    std::FILE* m_file = nullptr;
+    AppendOnlyFile m_file;
 };
 
 } // namespace telemetry
@@ -322,9 +322,11 @@ public:
     bool Start(const telemetry::StartupInfo& info);
     std::shared_ptr<telemetry::BaseLogger> GetLogger() const;
 
-    // Scrubs free text before it is sent: removes what looks like a secret (credential key=value pairs,
-    // bearer tokens, long hexadecimal or base64-like runs, UUIDs), a path, or an address (URL, e-mail,
-    // IPv4/IPv6 address, host:port), leaving a marker in its place.
+    // Scrubs free text (server versions, driver names and versions) before it is logged or sent: keeps
+    // product words, version numbers, platform words and separators, and masks everything else with
+    // "<secret>"; the value after a key that names a secret goes whole, whatever its quoting; paths become
+    // "<path>" and addresses (URL, e-mail, IP address, host:port) "<address>". A pure function of the
+    // text; more than 4096 bytes give "<too long>".
     static std::string SanitizeString(const std::string& text);
     // The first `maxCharacters` characters (code points) of UTF-8 text.
     static std::string CutToCharacters(const std::string& text, size_t maxCharacters);

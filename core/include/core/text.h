@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TString : public QString {
@@ -15,12 +17,13 @@ public:
     TString() = default;
     TString(const QString& s) : QString(s) {}
     TString(QString&& s) noexcept : QString(std::move(s)) {}
-    TString(const char* utf8) : QString(QString::fromUtf8(utf8)) {}
-    TString(const std::string& utf8) : QString(QString::fromUtf8(utf8.data(), int(utf8.size()))) {}
+    TString(const char* utf8) : QString(DecodeUtf8(utf8, utf8 ? std::char_traits<char>::length(utf8) : 0)) {}
+    TString(const std::string& utf8) : QString(DecodeUtf8(utf8.data(), utf8.size())) {}
     TString(const wchar_t* wide) : QString(QString::fromWCharArray(wide)) {}
     TString(QChar c) : QString(c) {}
 
     static TString FromUtf8(const std::string& s) { return TString(s); }
+    static TString FromUtf8(const char* bytes, size_t size) { return DecodeUtf8(bytes, size); }
     static TString FromLatin1(const std::string& s) { return QString::fromLatin1(s.data(), int(s.size())); }
     std::string ToUtf8() const {
         const QByteArray b = toUtf8();
@@ -73,6 +76,11 @@ public:
     // format 'f', 'e', 'g' (or upper case) with a precision, as printf would; 'G' with 17 digits
     // round-trips any double.
     static TString Number(double v, char format = 'g', int precision = 6);
+
+private:
+    // QString::fromUtf8 takes a leading U+FEFF for a byte-order mark and drops it; a text keeps every
+    // character it is given.
+    static QString DecodeUtf8(const char* bytes, size_t size);
 };
 
 // Concatenation keeps the TString type (QString's own operators would give a QString).
@@ -89,10 +97,10 @@ inline TString operator+(const QString& a, const TString& b) {
     return TString(a + AsQ(b));
 }
 inline TString operator+(const TString& a, const char* b) {
-    return TString(AsQ(a) + QString::fromUtf8(b));
+    return TString(AsQ(a) + AsQ(TString(b)));
 }
 inline TString operator+(const char* a, const TString& b) {
-    return TString(QString::fromUtf8(a) + AsQ(b));
+    return TString(AsQ(TString(a)) + AsQ(b));
 }
 inline TString operator+(const TString& a, QChar b) {
     return TString(AsQ(a) + b);
@@ -102,13 +110,27 @@ inline TString operator+(QChar a, const TString& b) {
 }
 
 namespace std {
+// Hash tables keyed by text sit on hot lookup paths: both work on the code units in place, inline.
 template <> struct hash<TString> {
     size_t operator()(const TString& s) const noexcept {
         return std::hash<std::u16string_view>()(
-            std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+            std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())));
+    }
+};
+// Exact code-unit equality, as QString's operator== (a null and an empty text are equal).
+template <> struct equal_to<TString> {
+    bool operator()(const TString& a, const TString& b) const noexcept {
+        return a.size() == b.size() &&
+               std::char_traits<char16_t>::compare(reinterpret_cast<const char16_t*>(a.constData()),
+                                                   reinterpret_cast<const char16_t*>(b.constData()),
+                                                   size_t(a.size())) == 0;
     }
 };
 } // namespace std
+
+// Byte offset of the first byte that is not part of well-formed UTF-8 (an overlong form, a surrogate, a code
+// point past U+10FFFF, a stray continuation byte, or a sequence cut short), or std::string_view::npos.
+size_t FindInvalidUtf8(std::string_view bytes);
 
 // A text with %1, %2, ... placeholders. The n-th arg() call fills every %n; all placeholders are filled in
 // one pass when the text is taken, so an argument that itself contains "%2" stays as it is.
@@ -133,6 +155,9 @@ public:
     const TString& Pattern() const { return m_pattern; }
     const std::vector<TString>& Args() const { return m_args; }
     TString ToString() const;
+    // At most `maxLength` characters: a longer result is cut and ends in "…". For texts whose pattern and
+    // arguments both come from outside, where every %1 repeats the argument.
+    TString ToString(int maxLength) const;
     operator TString() const { return ToString(); }
 
 private:
@@ -141,5 +166,7 @@ private:
 };
 
 // Fills %n with args[n-1] in one pass; placeholders without an argument are kept. Shared by TFormatString
-// and the query core's formula expansion.
-TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args);
+// and the query core's formula expansion. A result longer than `maxLength` is cut to `maxLength`
+// characters, the last of them "…".
+TString SubstitutePlaceholders(const TString& pattern, const std::vector<TString>& args,
+                               int maxLength = std::numeric_limits<int>::max());

@@ -5,20 +5,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
+// The numbers are part of the boundary: hosts pass them in column definitions. 8 is the type without a
+// column form.
 enum class DataType : int {
-    Unknown = 0,
-    Bool = 1,
-    Int = 2,
-    Real = 3,
-    String = 4,
+    Int = 0,
+    Real = 1,
+    String = 2,
+    DateTime = 3,
+    Bool = 4,
     Date = 5,
-    DateTime = 6,
-    Time = 7,
+    Time = 6,
+    Tuple = 7,
     Spatial = 8,
-    Tuple = 9,
+    Unknown = 9,
 };
 
 class TLocale {
@@ -63,12 +66,35 @@ constexpr int DateISO = 18;     // yyyy-MM-dd
 struct DateTime {
     int year = 1970, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int microsecond = 0; // within the millisecond (0-999), for sources that keep microseconds
 
-    // Pattern 18 gives the date, 10 the date and time (milliseconds only when not zero). The ISO locale
-    // writes the same digits everywhere.
+    // Pattern 18 gives the date, 10 the date and time (milliseconds only when not zero, six fraction digits
+    // when microseconds are). The ISO locale writes the same digits everywhere.
     TString Format(int pattern, const TLocale& locale) const;
+    // yyyy-MM-dd HH:mm:ss, with ".zzz" (always three digits) when `withMilliseconds`.
+    TString Format(bool withMilliseconds) const;
     bool operator==(const DateTime& o) const;
+    bool operator!=(const DateTime& o) const { return !(*this == o); }
+    bool operator<(const DateTime& o) const;
+    bool operator>(const DateTime& o) const { return o < *this; }
+    bool operator<=(const DateTime& o) const { return !(o < *this); }
+    bool operator>=(const DateTime& o) const { return !(*this < o); }
+
+    // The current time in UTC, to the millisecond.
+    static DateTime GetUniversalTime();
+    // Parses `text` with one parsing format (see LookupDateTimeParsingFormatString); the whole text must
+    // match. A fraction of a second may follow the seconds of any format with seconds.
+    static bool ParseDateTime(const TString& text, const TString& format, const TLocale& locale,
+                              DateTime& result);
+    // Tries the formats that read the same in `locale` (ISO ones, then the locale's own date order).
+    static bool ParseDateTimeTryAllFormats(const TString& text, const TLocale& locale, DateTime& result);
+    // Tries every format; returns the number of the one that matched, or 0.
+    static int ParseDateTimeTryAllFormats(const TString& text, DateTime& result);
 };
+
+// The date-time parsing formats by number; empty for a number without one. 6 is "yyyy-MM-dd HH:mm:ss"
+// and 50 ISO 8601 "yyyy-MM-ddTHH:mm:ss" (with an optional "Z").
+TString LookupDateTimeParsingFormatString(int number);
 
 struct Time {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
@@ -158,6 +184,8 @@ public:
     TString AsString() const;
     // The value as a real; strings are parsed; ok is false when it has no numeric reading.
     double AsReal(bool* ok = nullptr) const;
+    // The date or date-time held (a date at midnight); nothing for every other kind and for nulls.
+    std::optional<DateTime> AsDateTime() const;
 
 private:
     using Variant = std::variant<Special, bool, int64_t, Real, Date, DateTime, Time, String,
@@ -172,6 +200,9 @@ public:
     QualifiedName() = default;
     explicit QualifiedName(std::vector<TString> parts) : m_parts(std::move(parts)) {}
     static QualifiedName ParseLocal(const TString& text);
+    // The text ParseLocal reads back as these parts: empty parts and parts holding dots or brackets are
+    // bracketed.
+    TString ToLocalString() const;
     const std::vector<TString>& Parts() const { return m_parts; }
     size_t Size() const { return m_parts.size(); }
     bool IsEmpty() const { return m_parts.empty(); }

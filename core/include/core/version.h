@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 
+#include <algorithm>
 #include <vector>
 
 class VersionNumber {
@@ -18,7 +19,17 @@ public:
     TString GetNumbersAsString(QChar separator = '.') const;
     TString GetAsString() const { return GetNumbersAsString('.'); }
 
-    int CompareTo(const VersionNumber& other) const;
+    // Inline: registries compare versions on every lookup.
+    int CompareTo(const VersionNumber& other) const {
+        const size_t n = std::max(m_numbers.size(), other.m_numbers.size());
+        for (size_t i = 0; i < n; ++i) {
+            const int a = i < m_numbers.size() ? m_numbers[i] : 0;
+            const int b = i < other.m_numbers.size() ? other.m_numbers[i] : 0;
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return 0;
+    }
     bool operator<(const VersionNumber& o) const { return CompareTo(o) < 0; }
     bool operator>(const VersionNumber& o) const { return CompareTo(o) > 0; }
     bool operator<=(const VersionNumber& o) const { return CompareTo(o) <= 0; }

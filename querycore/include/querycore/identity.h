@@ -23,7 +23,8 @@ public:
     Kind GetKind() const { return m_kind; }
     const TString& GetName() const { return m_name; }
     const TString& GetDisplayName() const { return m_displayName; }
-    // Names compare without case, as account names do.
+    // Same kind and same name, without regard to case ("CORP\\Alice" is "corp\\alice"): user, group and
+    // domain names are case-insensitive on the platforms the product serves. Display names take no part.
     bool operator==(const IdentityPrincipal& o) const;
     bool operator!=(const IdentityPrincipal& o) const { return !(*this == o); }
 
@@ -58,6 +59,7 @@ private:
 } // namespace QueryIdentityContext
 
 // A resolver with a fixed principal and group list, for hosts that know the user up front (and tests).
+// Group names match as principal names do, without regard to case.
 class StaticIdentityResolver : public IdentityResolver {
 public:
     StaticIdentityResolver(IdentityPrincipal principal, std::vector<TString> groups)

@@ -1,6 +1,10 @@
 #include "velconnect/capabilities/datasourcecapabilitynames.h"
 
+#include "internal/seams.h"
+
 #include "core/errors.h"
+
+#include <atomic>
 
 namespace {
 const char* const kSource = "connectors/velconnect/main/db/DataSourceCapabilityNames";
@@ -438,17 +442,22 @@ const CapabilityEntry kCapabilities[] = {
     CAP_ENTRY(CAP_FORCE_CONNECTION_VERIFICATION),
 };
 #undef CAP_ENTRY
+
+std::atomic<int> sTablesBuilt{0};
 } // namespace
 
+int VelconnectInternal::CapabilityNameTablesBuilt() {
+    return sTablesBuilt.load();
+}
+
 TRecursiveMutex DataSourceCapabilityNames::sm_critsec(0);
-std::atomic<int> DataSourceCapabilityNames::sm_tablesBuilt{0};
 
 DataSourceCapabilityNames::DataSourceCapabilityNames() {
     for (const CapabilityEntry& e : kCapabilities)
         m_namesByCapability[e.capability] = TString(e.name);
     for (const auto& [capability, name] : m_namesByCapability)
         m_capabilitiesByName[name] = capability;
-    ++sm_tablesBuilt;
+    ++sTablesBuilt;
 }
 
 DataSourceCapabilityNames::DataSourceCapabilityNames(const DataSourceCapabilityNames&) = default;

@@ -11,9 +11,12 @@ using Limitations = GenericODBCLimitations;
 
 const char* const kLogPrefix = "GenericODBCLimitations: Detected limitation: ";
 const char* const kSectionSeparator = "-----";
+// Message and argument both come from the driver's probe, and each %1 repeats the argument: one line of a
+// report stays readable, and memory bounded, at this length.
+constexpr int kMaxMessageLength = 4096;
 
 TString FormatMessage(const Limitations::Limitation& limitation) {
-    return TFormatString(limitation.message).arg(limitation.argument).ToString();
+    return TFormatString(limitation.message).arg(limitation.argument).ToString(kMaxMessageLength);
 }
 
 TString TitleFor(int32_t recommendation) {

@@ -1,5 +1,6 @@
 #include "basedialect_impl.h"
 #include "dialectfunctions.h"
+#include "internal/seams.h"
 
 #include "velconnect/strings/modulestrings.h"
 
@@ -27,7 +28,7 @@ const char* DatePartAbbrev(DatePart dp) {
 struct RateLimit {
     std::mutex mutex;
     std::map<std::pair<std::string, int>, std::chrono::steady_clock::time_point> lastLogged;
-    BaseDialect::Clock clock;
+    VelconnectInternal::SteadyClock clock;
 };
 
 RateLimit& Limits() {
@@ -131,11 +132,6 @@ bool BaseDialect::SupportsDatepart(const std::string& dialectName, DateFunction 
     return supported;
 }
 
-void BaseDialect::SetRateLimitClockForTest(Clock clock) {
-    std::lock_guard lock(Limits().mutex);
-    Limits().clock = std::move(clock);
-}
-
 void BaseDialect::LogNonSupportedDatePart(const std::string& dialectName, DateFunction df, DatePart dp) {
     const size_t cut = dialectName.find("Dialect");
     const std::string name = cut == std::string::npos ? dialectName : dialectName.substr(0, cut);
@@ -153,6 +149,11 @@ void BaseDialect::LogNonSupportedDatePart(const std::string& dialectName, DateFu
     if (log)
         LogMessage(Severity::Info, TString("UnsISO8601") + "\nDB:" + TString(name) +
                                        "\nFn:" + DateFunctionAbbrev(df) + "\nPt:" + DatePartAbbrev(dp));
+}
+
+void VelconnectInternal::SetDatePartLogClock(SteadyClock clock) {
+    std::lock_guard lock(Limits().mutex);
+    Limits().clock = std::move(clock);
 }
 
 TString BaseDialect::PadDateParse(const TString&, const TString& value) const {

@@ -8,8 +8,6 @@
 
 #include "core/logging.h"
 
-#include <QRegularExpression>
-
 using namespace Expression;
 
 ISQLDialect::~ISQLDialect() = default;
@@ -147,6 +145,38 @@ void SQLDialect::AddNativeSplitFunction(
 
 void SQLDialect::AddRecursiveSplitFunction(const TString& reverseFormula, bool nullResult, int maxSplits) {
     AddFunction(SQLFunctions::MakeRecursiveSplit(this, reverseFormula, nullResult, maxSplits), true);
+}
+
+void SQLDialect::AddValueFunctions(const TString& ifNullFormula) {
+    for (Type t : {TYPE_BOOL, TYPE_REAL, TYPE_INT, TYPE_STR, TYPE_DATETIME, TYPE_DATE}) {
+        AddFunction1("ISNULL", 0, TYPE_BOOL, "(%1 IS NULL)", t, false);
+        AddFunction2("IFNULL", 0, t, ifNullFormula, t, t, false);
+        AddFunction3("IIF", 0, t, "(CASE WHEN %1 THEN %2 ELSE %3 END)", TYPE_BOOL, t, t, false);
+        AddFunction2(OPFN_EQUALS, 0, TYPE_BOOL, "(%1 = %2)", t, t, false);
+        AddFunction2("<>", 0, TYPE_BOOL, "(%1 <> %2)", t, t, false);
+        AddFunction2("<", 0, TYPE_BOOL, "(%1 < %2)", t, t, false);
+        AddFunction2(OPFN_LEQUAL, 0, TYPE_BOOL, "(%1 <= %2)", t, t, false);
+        AddFunction2(">", 0, TYPE_BOOL, "(%1 > %2)", t, t, false);
+        AddFunction2(OPFN_GEQUAL, 0, TYPE_BOOL, "(%1 >= %2)", t, t, false);
+        AddFunction1("MIN", FN_AGGREGATE, t, "MIN(%1)", t, false);
+        AddFunction1("MAX", FN_AGGREGATE, t, "MAX(%1)", t, false);
+    }
+}
+
+bool SQLDialect::HasOwnDatepart(DateFunction df, DatePart dp) const {
+    return HasSpecialDatepartFormula(df, dp) || !FormatDatepart(df, dp).isEmpty();
+}
+
+bool SQLDialect::SupportsStartOfWeekButNotForWeekdays(DateFunction df, DatePart dp) const {
+    if (dp == DP_weekday && (df == DF_PART || df == DF_NAME))
+        return false;
+    return BaseDialect::SupportsStartOfWeek(df, dp);
+}
+
+TString SQLDialect::FormatStartOfWeekFromSunday(DateStartOfWeek sow) {
+    if (sow >= DSOW_sunday && sow <= DSOW_saturday)
+        return TString::Number(int(sow) - int(DSOW_sunday));
+    return "0";
 }
 
 Interface::Dialect& SQLDialect::GetInterface(Interface::Dialect& request) const {
@@ -343,16 +373,55 @@ TString SQLDialect::FormatTaggedQueryStringInternal(const TString& query, const 
 }
 
 std::vector<TString> SQLDialect::FormatInitialSQL(const TString& text) const {
-    // QRegularExpression may be shared between threads once built; a function-local static is built once.
-    static const QRegularExpression statementEnd(QStringLiteral(";\\s*\\r?\\n"));
-    TString normalised = text;
-    normalised.replace(statementEnd, QStringLiteral(";\n"));
+    // A statement ends at a semicolon that ends its line (only blanks follow it before a line break or the
+    // end of the text), and only where the semicolon is SQL: not inside a quoted text or identifier, a
+    // dollar-quoted body or a comment. An unclosed quote runs to the end, so nothing is cut or lost.
     std::vector<TString> statements;
-    for (const QString& piece : normalised.split(QStringLiteral(";\n"))) {
-        const TString statement = piece.trimmed();
+    auto add = [&](int from, int to) {
+        const TString statement = text.mid(from, to - from).trimmed();
         if (!statement.isEmpty())
             statements.push_back(statement);
+    };
+    const int n = text.size();
+    auto skipPast = [&](int from, const TString& end) {
+        const int at = text.indexOf(end, from);
+        return at < 0 ? n : at + end.size();
+    };
+    auto isWordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    };
+    int start = 0;
+    for (int i = 0; i < n;) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            i = skipPast(i + 1, c); // a doubled quote closes and reopens, which comes to the same
+        } else if (c == u'-' && next == u'-') {
+            i = skipPast(i + 2, "\n");
+        } else if (c == u'/' && next == u'*') {
+            i = skipPast(i + 2, "*/");
+        } else if (c == u'$' && (i == 0 || !isWordChar(text.at(i - 1)))) {
+            // $$ or $tag$ opens a body that runs to the same delimiter; $1 is a parameter.
+            int j = i + 1;
+            if (j < n && !text.at(j).isDigit())
+                while (j < n && isWordChar(text.at(j)))
+                    ++j;
+            i = j < n && text.at(j) == u'$' ? skipPast(j + 1, text.mid(i, j + 1 - i)) : i + 1;
+        } else if (c == u';') {
+            int j = i + 1;
+            bool lineEnds = false;
+            for (; j < n && text.at(j).isSpace(); ++j)
+                lineEnds = lineEnds || text.at(j) == u'\n';
+            if (lineEnds || j == n) {
+                add(start, i);
+                start = j;
+            }
+            i = j;
+        } else {
+            ++i;
+        }
     }
+    add(start, n);
     return statements;
 }
 

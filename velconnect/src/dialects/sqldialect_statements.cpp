@@ -245,12 +245,16 @@ TString SQLDialect::FormatStoredProcArgListImpl(const SQL::StoredProcArgs& args,
 
 TString SQLDialect::FormatIsDistinct(const TString& a, const TString& b, Type, SQLJoinType,
                                      bool notDistinct) const {
+    // Both forms are true or false, never NULL, with NULL counting as a value: a comparison with one NULL
+    // side is NULL, so each form settles that case with the NULL tests alone.
     const std::wstring wa = a.ToWide(), wb = b.ToWide();
+    const TString aNull = FormatIsNull(wa.c_str()), bNull = FormatIsNull(wb.c_str());
+    const TString aNotNull = FormatIsNotNull(wa.c_str()), bNotNull = FormatIsNotNull(wb.c_str());
     if (notDistinct)
-        return "((" + a + " = " + b + ") OR (" + FormatIsNull(wa.c_str()) + " AND " +
-               FormatIsNull(wb.c_str()) + "))";
-    return "((" + a + " != " + b + ") AND (" + FormatIsNotNull(wa.c_str()) + " OR " +
-           FormatIsNotNull(wb.c_str()) + "))";
+        return "(((" + a + " = " + b + ") AND " + aNotNull + " AND " + bNotNull + ") OR (" + aNull + " AND " +
+               bNull + "))";
+    return "(((" + a + " != " + b + ") OR " + aNull + " OR " + bNull + ") AND (" + aNotNull + " OR " +
+           bNotNull + "))";
 }
 
 TString SQLDialect::GetJoinKeyword(SQLJoinType type) const {

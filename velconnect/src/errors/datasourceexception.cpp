@@ -247,7 +247,7 @@ GetErrorSourceAndStatusCodeFromExceptionType(const DataSourceExceptionType& type
     case 61:
         return {ErrorSource(1), GrpcStatus::Unauthenticated};
     case 3:
-        return {ErrorSource(7), GrpcStatus::Unavailable};
+        return {ErrorSource::External, GrpcStatus::Unavailable};
     case 5:
     case 6:
     case 11:
@@ -295,7 +295,7 @@ GetErrorSourceAndStatusCodeFromExceptionType(const DataSourceExceptionType& type
     case 57:
         return {ErrorSource(1), GrpcStatus::Unimplemented};
     case 60:
-        return {ErrorSource(7), GrpcStatus::DeadlineExceeded};
+        return {ErrorSource::External, GrpcStatus::DeadlineExceeded};
     case 70:
         return {ErrorSource(2), GrpcStatus::DeadlineExceeded};
     default:

@@ -83,7 +83,7 @@ const Entry* FindEntry(uint32_t id) {
     return nullptr;
 }
 
-// Translators by locale, loaded on first use and kept for the life of the process.
+// Translators by supported locale, loaded on first use and kept for the life of the process.
 struct LocalStringTableCache {
     TRecursiveMutex mutex;
     std::map<TString, std::shared_ptr<QTranslator>> translators;
@@ -95,19 +95,22 @@ std::shared_ptr<LocalStringTableCache> GetCache() {
         [] { return std::make_shared<LocalStringTableCache>(); });
 }
 
+// Locales come from users and sessions in any spelling; keyed by the supported locale they fall back to,
+// the cache holds at most one translator per translation file.
 std::shared_ptr<QTranslator> TranslatorFor(const TString& locale) {
-    if (locale.isEmpty() || locale == LanguageUtils::GetDefaultISOString())
+    if (locale.isEmpty())
+        return nullptr;
+    const TString supported = LanguageUtils::GetClosestSupportedLanguageCode(locale);
+    if (supported == LanguageUtils::GetDefaultISOString())
         return nullptr;
     const std::shared_ptr<LocalStringTableCache> cache = GetCache();
     VEL_LOGIC_ASSERT(cache, "s_cache", kSource);
     AutoSynchronize lock(cache->mutex);
-    if (const auto it = cache->translators.find(locale); it != cache->translators.end())
+    if (const auto it = cache->translators.find(supported); it != cache->translators.end())
         return it->second;
     auto translator = std::make_shared<QTranslator>();
-    const QString prefix = ":/velconnect/TQRC_MODSTRINGS_";
-    if (!translator->load(prefix + locale))
-        translator->load(prefix + LanguageUtils::GetClosestSupportedLanguageCode(locale));
-    cache->translators.emplace(locale, translator);
+    translator->load(":/velconnect/TQRC_MODSTRINGS_" + supported);
+    cache->translators.emplace(supported, translator);
     return translator;
 }
 

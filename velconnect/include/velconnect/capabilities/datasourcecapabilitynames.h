@@ -7,7 +7,6 @@
 #include "core/sync.h"
 #include "core/text.h"
 
-#include <atomic>
 #include <map>
 #include <set>
 
@@ -37,9 +36,6 @@ private:
 
     static TRecursiveMutex sm_critsec;
     static const int sm_csClassPriority = 16;
-    // How many tables the private constructor has built; read by tests through a peer.
-    static std::atomic<int> sm_tablesBuilt;
-    friend struct DataSourceCapabilityNamesTestPeer;
 
     std::map<DataSourceCapability, TString> m_namesByCapability;
     std::map<TString, DataSourceCapability> m_capabilitiesByName;

@@ -5,10 +5,29 @@
 
 #include "velconnect/dialects/ibasedialect.h"
 
-#include <chrono>
+#include "core/sync.h"
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+
+// A small table of factories by key, with one default factory for missing keys. Filled by the modules that
+// define dialects, at start-up; read without a lock afterwards.
+template <class Factory, class Key, class Hash = std::hash<Key>> class Registry {
+public:
+    explicit Registry(Factory defaultFactory = nullptr) : m_default(defaultFactory) {}
+    void Register(const Key& key, Factory factory) { m_factories[key] = factory; }
+    void Unregister(const Key& key) { m_factories.erase(key); }
+    Factory Get(const Key& key) const {
+        const auto it = m_factories.find(key);
+        return it == m_factories.end() ? m_default : it->second;
+    }
+
+private:
+    std::unordered_map<Key, Factory, Hash> m_factories;
+    Factory m_default;
+};
 
 class VELCONNECT_EXPORT BaseDialect : public IBaseDialect {
 public:
@@ -77,12 +96,30 @@ public:
     // Logs "UnsISO8601" for a (dialect, function, part) at most once every three seconds.
     static void LogNonSupportedDatePart(const std::string& dialectName, Expression::DateFunction df,
                                         Expression::DatePart dp);
-    // The clock of that rate limit; tests replace it so that they need not sleep. Null restores the
-    // steady clock.
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
-    static void SetRateLimitClockForTest(Clock clock);
 
     static TString IndentLines(const TString& text);
+
+    using AttributeMap = std::unordered_map<TString, TString>;
+    using DialectFactory = const IBaseDialect* (*)(const VersionNumber&);
+    using FullDialectFactory = const IBaseDialect* (*)(const AttributeMap& attributes, const VersionNumber&);
+
+    // The dialect of a class and version: the dialect registry's best match, else this class's entry in
+    // sDialects ("SQLite" is looked up as "genericodbc"), else the registry's best match for that class.
+    // When nothing is found: null, or with `throwIfMissing` a ConnectivityException of type
+    // DataSourceClassMissing.
+    static const IBaseDialect* GetDialect(const TString& dialectClass, const VersionNumber& version,
+                                          bool throwIfMissing);
+    // The sFullDialects entry of the attributes' "class", given the whole map; else as above by class.
+    static const IBaseDialect* GetDialect(const AttributeMap& attributes, const VersionNumber& version,
+                                          bool throwIfMissing);
+
+    // Per-class factories of modules that make dialects without the registry. Empty when the library loads.
+    static Registry<DialectFactory, TString> sDialects;
+    static Registry<FullDialectFactory, TString> sFullDialects;
+    // The priority of sm_critsec among the process's class locks; modules that take it pass this value.
+    static constexpr int sm_csClassPriority = 14;
+    // A class-wide lock for modules that build dialects lazily; the library itself never takes it.
+    static TRecursiveMutex sm_critsec;
 
 protected:
     BaseDialect(const TString& dbClass, const VersionNumber& version);

@@ -163,6 +163,17 @@ protected:
     // SPLIT built from FIND, LEFT, MID and LEN; an empty reverseFormula leaves splitting from the right out.
     void AddRecursiveSplitFunction(const TString& reverseFormula, bool nullResult, int maxSplits);
 
+    // Helpers for dialects of real engines, which share these rules:
+    // NULL tests, IFNULL (written with `ifNullFormula`), IIF, the comparisons, MIN and MAX for every value
+    // type.
+    void AddValueFunctions(const TString& ifNullFormula);
+    // A date-part pair is supported when the dialect has a keyword (FormatDatepart) or a formula of its own.
+    bool HasOwnDatepart(Expression::DateFunction df, Expression::DatePart dp) const;
+    // Weekday numbers and names stay put; week numbers, truncations and differences follow a start of week.
+    bool SupportsStartOfWeekButNotForWeekdays(Expression::DateFunction df, Expression::DatePart dp) const;
+    // The start of week as the weekday number of its first day, Sunday 0 (also the default).
+    static TString FormatStartOfWeekFromSunday(Expression::DateStartOfWeek sow);
+
     // The longest prefix of `text` whose UTF-8 form has at most maxBytes bytes (0: no limit). A surrogate
     // pair is never cut in half.
     static TString TruncateRemoteAlias(const TString& text, unsigned int maxBytes);

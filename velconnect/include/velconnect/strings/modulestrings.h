@@ -64,7 +64,7 @@ VELCONNECT_EXPORT TFormatString LookupFormat(uint32_t id);
 // In the given locale ("de_DE"); falls back to the closest supported language, then to English.
 VELCONNECT_EXPORT TString LookupStringForLocale(uint32_t id, const TString& locale);
 
-// Locales whose translator has been loaded, in order (for tests and diagnostics).
+// Supported locales whose translator has been loaded, in order (for tests and diagnostics).
 VELCONNECT_EXPORT std::vector<TString> CachedLocales();
 
 } // namespace VelConnectStrings

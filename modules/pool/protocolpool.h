@@ -1,0 +1,77 @@
+#pragma once
+// ProtocolPool: keeps open protocols per connection description and hands them out as ProtocolRefs. A
+// protocol comes back when the last handle goes (through the session's pool, so a session whose pool this
+// is must be current on the thread that drops it). No more than the connection limit of a description is
+// ever open at once; a caller beyond it waits for one to come back, up to a timeout. The pool must outlive
+// the handles it gave out: a session holding it by its shared pointer sees to that.
+
+#include "velconnect/protocols/connectionconfig.h"
+#include "velconnect/protocols/protocolref.h"
+
+#include "core/protocolpool.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class ProtocolPool : public IProtocolPool {
+public:
+    // Opens a protocol for a (normalised) connection description; may throw.
+    using Opener = std::function<RefCntPtr<IProtocol>(const ConnectionInfo& connection)>;
+
+    ProtocolPool(Opener opener, RefCntPtr<ConnectionConfig> limits,
+                 std::chrono::milliseconds waitTimeout = std::chrono::seconds(30));
+    ~ProtocolPool() override;
+    ProtocolPool(const ProtocolPool&) = delete;
+    ProtocolPool& operator=(const ProtocolPool&) = delete;
+
+    // An idle protocol for `connection` when there is one, else a new one while the limit allows, else the
+    // first one given back within the timeout. At the limit for longer than the timeout (at once when the
+    // limit is 0 or less): a ConnectivityException of type InsufficientResources.
+    ProtocolRef Acquire(const ConnectionInfo& connection);
+    // The same, but an idle protocol that IProtocol::ShouldRefreshProtocol finds stale as of
+    // `freshnessTime` is closed instead of handed out.
+    ProtocolRef Acquire(const ConnectionInfo& connection, const DateTime& freshnessTime);
+
+    // Keeps the protocol for reuse. One this pool did not hand out is logged and dropped.
+    void ReleaseProtocol(const RefCntPtr<IProtocol>& protocol, uint64_t contextId) override;
+
+    struct Counts {
+        int open = 0; // idle, handed out, or being opened
+        int idle = 0;
+        int limit = 0;
+    };
+    Counts GetCounts(const ConnectionInfo& connection);
+    // Closes every idle protocol.
+    void CloseIdle();
+
+private:
+    struct Source;
+    struct DescriptionHash {
+        size_t operator()(const ConnectionInfo& description) const;
+    };
+
+    // Where an open protocol belongs, and whether it is handed out; kept while it is open.
+    struct Membership {
+        Source* source;
+        bool handedOut;
+    };
+
+    ProtocolRef Acquire(const ConnectionInfo& connection, const std::optional<DateTime>& freshnessTime);
+    Source& SourceFor(const ConnectionInfo& connection);
+    ProtocolRef HandOut(const RefCntPtr<IProtocol>& protocol);
+    void FreeSlot(Source& source);
+
+    Opener m_opener;
+    RefCntPtr<ConnectionConfig> m_limits;
+    std::chrono::milliseconds m_waitTimeout;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Source>> m_ownedSources;
+    // Keyed both by descriptions as callers give them and by their normal form, which may differ.
+    std::unordered_map<ConnectionInfo, Source*, DescriptionHash> m_sources;
+    std::unordered_map<const IProtocol*, Membership> m_members;
+};
