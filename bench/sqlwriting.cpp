@@ -91,6 +91,23 @@ void BM_FormatBulkInsert(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatBulkInsert)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// The UTF-8 a database client takes, written directly: compare with the baseline, which writes UTF-8 too.
+void BM_FormatBulkInsertUtf8(benchmark::State& state) {
+    const SQLiteDialect dialect;
+    const DataSet& data = Data();
+    const size_t maxLength = size_t(state.range(0));
+    size_t chars = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> statements =
+            dialect.FormatBulkInsertUtf8("\"t\"", data.columns, data.tuples, maxLength);
+        for (const std::string& s : statements)
+            chars += s.size();
+        benchmark::DoNotOptimize(statements.data());
+    }
+    SetInsertCounters(state, chars - size_t(state.iterations()) * size_t(kRows / 13 - kRows / 91));
+}
+BENCHMARK(BM_FormatBulkInsertUtf8)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 // One 3,000-character text as a literal: 500 lines ended by LF LF (argument 0), or a Windows memo of 500 CR
 // LF line breaks (argument 1), whose carriage returns are written as char(13) calls.
 void BM_SQLiteTextLiteral(benchmark::State& state) {
@@ -113,7 +130,9 @@ void BM_FormatBulkInsert_ToCharsBaseline(benchmark::State& state) {
         const SQLiteDialect dialect;
         const std::string ours =
             dialect.FormatBulkInsert("\"t\"", data.columns, data.tuples, 0).front().ToUtf8();
-        return ours == BaselineInsert(data.rows);
+        const std::vector<std::string> utf8 =
+            dialect.FormatBulkInsertUtf8("\"t\"", data.columns, data.tuples, 0);
+        return ours == BaselineInsert(data.rows) && utf8.size() == 1 && utf8.front() == ours;
     }();
     if (!same) {
         state.SkipWithError("the baseline does not write the dialect's text");
