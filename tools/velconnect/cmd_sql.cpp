@@ -4,11 +4,14 @@
 
 #include "sqlitedialect.h"
 
+#include "velconnect/dialects/bulkinsertwriter.h"
+
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -27,63 +30,72 @@ public:
     using BaseDialect::FormatSimpleCase_IIF;
 };
 
+void PrintStatement(const TString& statement) {
+    std::cout << Utf8(statement) << (statement.endsWith(';') ? "" : ";") << "\n";
+}
+
 void PrintStatements(const std::vector<TString>& statements) {
     for (const TString& s : statements)
-        std::cout << Utf8(s) << (s.endsWith(';') ? "" : ";") << "\n";
+        PrintStatement(s);
 }
 
 // CSV (RFC 4180): a header row, fields separated by commas, quoted fields may hold commas, doubled quotes
-// and line breaks. An unquoted field equal to the NULL text is NULL; a quoted one never is.
-struct Csv {
-    std::vector<TString> header;
-    std::vector<std::vector<std::optional<TString>>> rows;
-};
+// and line breaks. An unquoted field equal to the NULL text is NULL; a quoted one never is. Read from the
+// file's bytes (checked by ReadTextFileBytes) one record at a time, so that the rows never all exist as
+// texts at once: the separators are ASCII, which no other UTF-8 character contains.
+using CsvRecord = std::vector<std::optional<TString>>;
 
-Csv ParseCsv(const TString& text, const TString& nullText, const std::string& path) {
-    Csv csv;
-    std::vector<std::optional<TString>> record;
-    TString field;
+// Calls onRow with the header and each record after it, in order; returns the header.
+std::vector<TString>
+ForEachCsvRow(const std::string& bytes, Encoding encoding, const TString& nullText, const std::string& path,
+              const std::function<void(const std::vector<TString>& header, CsvRecord& record)>& onRow) {
+    std::vector<TString> header;
+    CsvRecord record;
+    std::string field;
     bool quoted = false, any = false;
     int line = 1, recordLine = 1;
-    const int n = text.size();
+    const size_t n = bytes.size();
     auto fail = [&](const std::string& what) {
         throw Failure(path + ":" + std::to_string(line) + ": " + what);
     };
     auto endField = [&] {
-        record.push_back(!quoted && field == nullText ? std::nullopt : std::optional<TString>(field));
+        TString text = encoding == Encoding::Latin1 ? TString::FromLatin1(field)
+                                                    : TString::FromUtf8(field.data(), field.size());
+        record.push_back(!quoted && text == nullText ? std::nullopt
+                                                     : std::optional<TString>(std::move(text)));
         field.clear();
         quoted = false;
     };
     auto endRecord = [&] {
-        if (!any && field.isEmpty() && record.empty())
+        if (!any && field.empty() && record.empty())
             return; // a blank line
         endField();
-        if (csv.header.empty()) {
+        if (header.empty()) {
             for (const auto& name : record) {
                 if (!name || name->trimmed().isEmpty())
                     fail("a header name is empty");
                 // SQLite, like most engines, compares column names without letter case.
-                const auto same = std::find_if(csv.header.begin(), csv.header.end(),
+                const auto same = std::find_if(header.begin(), header.end(),
                                                [&](const TString& h) { return h.Equals(*name, 0); });
-                if (same != csv.header.end())
+                if (same != header.end())
                     fail(*same == *name ? "the header names " + Printable(*name) + " twice"
                                         : "the header names " + Printable(*same) + " and " +
                                               Printable(*name) + ", which differ only in letter case");
-                csv.header.push_back(*name);
+                header.push_back(*name);
             }
         } else {
-            if (record.size() != csv.header.size())
+            if (record.size() != header.size())
                 throw Failure(path + ":" + std::to_string(recordLine) + ": expected " +
-                              std::to_string(csv.header.size()) + " fields, found " +
+                              std::to_string(header.size()) + " fields, found " +
                               std::to_string(record.size()));
-            csv.rows.push_back(std::move(record));
+            onRow(header, record);
         }
         record.clear();
         any = false;
     };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'"' && field.isEmpty() && !quoted) {
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '"' && field.empty() && !quoted) {
             quoted = any = true;
             const int start = line;
             for (++i;; ++i) {
@@ -91,29 +103,29 @@ Csv ParseCsv(const TString& text, const TString& nullText, const std::string& pa
                     line = start;
                     fail("a quoted field is not closed");
                 }
-                const QChar q = text.at(i);
-                if (q == u'"') {
-                    if (i + 1 < n && text.at(i + 1) == u'"') {
+                const char q = bytes[i];
+                if (q == '"') {
+                    if (i + 1 < n && bytes[i + 1] == '"') {
                         field += q;
                         ++i;
                         continue;
                     }
                     break;
                 }
-                if (q == u'\n')
+                if (q == '\n')
                     ++line;
                 field += q;
             }
-            if (i + 1 < n && text.at(i + 1) != u',' && text.at(i + 1) != u'\n' && text.at(i + 1) != u'\r')
+            if (i + 1 < n && bytes[i + 1] != ',' && bytes[i + 1] != '\n' && bytes[i + 1] != '\r')
                 fail("unexpected text after a closing quote");
             continue;
         }
-        if (c == u',') {
+        if (c == ',') {
             endField();
             any = true;
-        } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
+        } else if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') {
             continue;
-        } else if (c == u'\n') {
+        } else if (c == '\n') {
             endRecord();
             recordLine = ++line;
         } else {
@@ -123,11 +135,11 @@ Csv ParseCsv(const TString& text, const TString& nullText, const std::string& pa
             any = true;
         }
     }
-    if (any || !field.isEmpty())
+    if (any || !field.empty())
         endRecord();
-    if (csv.header.empty())
+    if (header.empty())
         throw Failure(path + ": no header row");
-    return csv;
+    return header;
 }
 
 enum class ColumnType { Int, Real, Date, DateTime, Bool, String };
@@ -196,26 +208,6 @@ std::optional<DataValue> Parse(const TString& text, ColumnType type) {
     return std::nullopt;
 }
 
-// The most specific type every non-NULL value of the column reads as.
-ColumnType Infer(const Csv& csv, size_t column) {
-    for (ColumnType type :
-         {ColumnType::Int, ColumnType::Real, ColumnType::Date, ColumnType::DateTime, ColumnType::Bool}) {
-        bool all = true, any = false;
-        for (const auto& row : csv.rows) {
-            if (!row[column])
-                continue;
-            any = true;
-            if (!Parse(*row[column], type)) {
-                all = false;
-                break;
-            }
-        }
-        if (all && any)
-            return type;
-    }
-    return ColumnType::String;
-}
-
 DataType ToDataType(ColumnType type) {
     switch (type) {
     case ColumnType::Int:
@@ -247,77 +239,131 @@ struct TableOptions {
     bool json = false;
 };
 
-struct LoadedTable {
+// A CSV file's table: its columns, read in a first pass over the file; the rows are read again by
+// ForEachTuple, one at a time.
+struct CsvTable {
+    std::string bytes;
     SQL::Columns columns;
     std::vector<ColumnType> types;
-    std::vector<SQL::Tuple> tuples;
+    size_t rowCount = 0;
     TString name;
     TString quotedName;
 };
 
-LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
-    const Csv csv = ParseCsv(ReadTextFile(o.path, o.encoding), TString(o.nullText), o.path);
-    std::map<TString, ColumnType> given;
+// What a first pass learns of one column: the types every value so far reads as (in the order tried),
+// whether it had any value, and its longest value.
+struct ColumnScan {
+    std::optional<ColumnType> given;
+    std::vector<ColumnType> candidates = {ColumnType::Int, ColumnType::Real, ColumnType::Date,
+                                          ColumnType::DateTime, ColumnType::Bool};
+    bool anyValue = false;
+    uint64_t longest = 1;
+
+    // The most specific type every non-NULL value of the column reads as.
+    ColumnType Type() const {
+        if (given)
+            return *given;
+        return anyValue && !candidates.empty() ? candidates.front() : ColumnType::String;
+    }
+};
+
+CsvTable ScanTable(const TableOptions& o, const SQLDialect& dialect) {
+    CsvTable t;
+    t.bytes = ReadTextFileBytes(o.path, o.encoding);
+    const TString nullText(o.nullText);
+    // Given types take effect once the header is known; a malformed --type is reported after the file is
+    // read, so that a file that does not read is reported first.
+    std::vector<ColumnScan> scans;
+    auto startScans = [&o, &scans](const std::vector<TString>& header) {
+        scans.resize(header.size());
+        for (const std::string& spec : o.types) { // the last type given for a column holds
+            const size_t eq = spec.find('=');
+            const auto type =
+                eq == std::string::npos ? kTypeNames.end() : kTypeNames.find(spec.substr(eq + 1));
+            const auto column = std::find(header.begin(), header.end(), TString(spec.substr(0, eq)));
+            if (type != kTypeNames.end() && column != header.end())
+                scans[size_t(column - header.begin())].given = type->second;
+        }
+    };
+    std::optional<Failure> firstBadValue;
+    const std::vector<TString> header = ForEachCsvRow(
+        t.bytes, o.encoding, nullText, o.path, [&](const std::vector<TString>& names, CsvRecord& record) {
+            if (t.rowCount++ == 0)
+                startScans(names);
+            for (size_t c = 0; c < record.size(); ++c) {
+                if (!record[c])
+                    continue;
+                const TString& text = *record[c];
+                ColumnScan& scan = scans[c];
+                scan.anyValue = true;
+                scan.longest = std::max<uint64_t>(scan.longest, uint64_t(text.size()));
+                if (scan.given) {
+                    if (!firstBadValue && !Parse(text, *scan.given))
+                        firstBadValue = Failure(o.path + ": row " + std::to_string(t.rowCount) + ", column " +
+                                                Printable(names[c]) + ": '" + Printable(text) +
+                                                "' does not read as " + TypeName(*scan.given));
+                    continue;
+                }
+                auto& types = scan.candidates;
+                types.erase(std::remove_if(types.begin(), types.end(),
+                                           [&text](ColumnType type) { return !Parse(text, type); }),
+                            types.end());
+            }
+        });
     for (const std::string& spec : o.types) {
         const size_t eq = spec.find('=');
         const auto type = eq == std::string::npos ? kTypeNames.end() : kTypeNames.find(spec.substr(eq + 1));
         if (type == kTypeNames.end())
             throw CLI::ValidationError("--type", "expected COLUMN=int|real|string|date|datetime|bool, got '" +
                                                      spec + "'");
-        const TString name(spec.substr(0, eq));
-        if (std::find(csv.header.begin(), csv.header.end(), name) == csv.header.end())
+        if (std::find(header.begin(), header.end(), TString(spec.substr(0, eq))) == header.end())
             throw CLI::ValidationError("--type", "no column named '" + spec.substr(0, eq) + "' in " + o.path);
-        given[name] = type->second;
     }
-    LoadedTable t;
+    if (t.rowCount == 0)
+        startScans(header);
     std::string table = o.table;
     if (table.empty()) {
         table = QFileInfo(QString::fromStdString(o.path)).completeBaseName().toStdString();
         if (table.empty() || o.path == "-")
             throw Failure("name the table with --table");
     }
+    if (firstBadValue)
+        throw *firstBadValue;
     t.name = TString(table);
     t.quotedName = dialect.QuoteIdentifier(QualifiedName({t.name}));
-    for (size_t c = 0; c < csv.header.size(); ++c) {
-        const auto it = given.find(csv.header[c]);
-        const ColumnType type = it != given.end() ? it->second : Infer(csv, c);
-        SQL::ColumnDefinition column(csv.header[c], ToDataType(type));
+    for (size_t c = 0; c < header.size(); ++c) {
+        const ColumnType type = scans[c].Type();
+        SQL::ColumnDefinition column(header[c], ToDataType(type));
         if (type == ColumnType::String) {
             column.storageType = SQL::StorageType::WideString;
             column.lengthKnown = true;
-            column.length = 1;
-            for (const auto& row : csv.rows)
-                if (row[c])
-                    column.length = std::max<uint64_t>(column.length, uint64_t(row[c]->size()));
+            column.length = scans[c].longest;
         } else if (type == ColumnType::Int) {
             column.storageType = SQL::StorageType::BigInt;
         }
         t.columns.push_back(column);
         t.types.push_back(type);
     }
-    for (size_t r = 0; r < csv.rows.size(); ++r) {
-        SQL::Tuple tuple;
-        for (size_t c = 0; c < t.columns.size(); ++c) {
-            const auto& text = csv.rows[r][c];
-            if (!text) {
-                tuple.push_back(DataValue::Null(t.columns[c].dataType));
-                continue;
-            }
-            const std::optional<DataValue> value = Parse(*text, t.types[c]);
-            if (!value)
-                throw Failure(o.path + ": row " + std::to_string(r + 1) + ", column " +
-                              Printable(csv.header[c]) + ": '" + Printable(*text) + "' does not read as " +
-                              TypeName(t.types[c]));
-            tuple.push_back(*value);
-        }
-        t.tuples.push_back(std::move(tuple));
-    }
     return t;
+}
+
+// The second pass: each row as the table's values. The first pass has checked that every value reads.
+void ForEachTuple(const TableOptions& o, const CsvTable& t,
+                  const std::function<void(const SQL::Tuple&)>& onTuple) {
+    SQL::Tuple tuple;
+    ForEachCsvRow(t.bytes, o.encoding, TString(o.nullText), o.path,
+                  [&](const std::vector<TString>&, CsvRecord& record) {
+                      tuple.clear();
+                      for (size_t c = 0; c < t.columns.size(); ++c)
+                          tuple.push_back(record[c] ? *Parse(*record[c], t.types[c])
+                                                    : DataValue::Null(t.columns[c].dataType));
+                      onTuple(tuple);
+                  });
 }
 
 void RunCreateTable(const TableOptions& o) {
     const SQLDialect& dialect = FindStatementDialect(o.dialect);
-    const LoadedTable t = Load(o, dialect);
+    const CsvTable t = ScanTable(o, dialect);
     const std::vector<TString> statements =
         dialect.FormatCreateTable(QualifiedName({t.name}), o.temporary, false, t.columns);
     if (!o.json) {
@@ -334,26 +380,51 @@ void RunCreateTable(const TableOptions& o) {
                {"statements", TextList(statements)}});
 }
 
+// Statements printed as they come, as PrintStatements or, with --json, as PrintJson would print the
+// document {"dialect", "rows", "statements"}: the output of files of any size goes out without being held.
+class StatementPrinter {
+public:
+    StatementPrinter(bool json, const TString& dialect, size_t rows) : m_json(json) {
+        if (m_json)
+            std::cout << "{\n  \"dialect\": " << nlohmann::json(Utf8(dialect)).dump()
+                      << ",\n  \"rows\": " << rows << ",\n  \"statements\": [";
+    }
+    void Print(const TString& statement) {
+        if (!m_json) {
+            PrintStatement(statement);
+            return;
+        }
+        std::cout << (m_any ? ",\n    " : "\n    ") << nlohmann::json(Utf8(statement)).dump();
+        m_any = true;
+    }
+    void Finish() {
+        if (m_json)
+            std::cout << (m_any ? "\n  ]\n}\n" : "]\n}\n");
+    }
+
+private:
+    const bool m_json;
+    bool m_any = false;
+};
+
 void RunInsert(const TableOptions& o) {
     const SQLDialect& dialect = FindStatementDialect(o.dialect);
-    const LoadedTable t = Load(o, dialect);
+    const CsvTable t = ScanTable(o, dialect);
+    StatementPrinter printer(o.json, dialect.GetDialectClass(), t.rowCount);
     // A file with a header and no rows is a valid, empty table: nothing to insert.
-    std::vector<TString> statements;
-    if (!t.tuples.empty()) {
-        statements = dialect.FormatBulkInsert(t.quotedName, t.columns, t.tuples, o.maxLength);
+    if (t.rowCount > 0) {
         // One transaction: a shell (sqlite3, psql) would otherwise commit, and sync, after every statement.
-        if (!o.noTransaction) {
-            statements.insert(statements.begin(), "BEGIN");
-            statements.push_back("COMMIT");
-        }
+        if (!o.noTransaction)
+            printer.Print("BEGIN");
+        BulkInsertWriter writer(dialect, t.quotedName, t.columns, o.maxLength,
+                                [&printer](TString&& statement) { printer.Print(statement); });
+        writer.ExpectRows(t.rowCount);
+        ForEachTuple(o, t, [&writer](const SQL::Tuple& tuple) { writer.Add(tuple); });
+        writer.Finish();
+        if (!o.noTransaction)
+            printer.Print("COMMIT");
     }
-    if (!o.json) {
-        PrintStatements(statements);
-        return;
-    }
-    PrintJson({{"dialect", Utf8(dialect.GetDialectClass())},
-               {"rows", t.tuples.size()},
-               {"statements", TextList(statements)}});
+    printer.Finish();
 }
 
 struct SplitOptions {

@@ -83,13 +83,13 @@ void AddEncodingOption(CLI::App* cmd, Encoding& encoding) {
         ->transform(CLI::CheckedTransformer(names, CLI::ignore_case));
 }
 
-TString ReadTextFile(const std::string& path, Encoding encoding) {
+std::string ReadTextFileBytes(const std::string& path, Encoding encoding) {
     std::string bytes = ReadBytes(path);
     const size_t nul = bytes.find('\0');
     if (nul != std::string::npos)
         throw Failure(Where(path, bytes, nul) + "a NUL byte; the file is not text");
     if (encoding == Encoding::Latin1)
-        return TString::FromLatin1(bytes);
+        return bytes;
     const size_t bad = FindInvalidUtf8(bytes);
     if (bad != std::string_view::npos)
         throw Failure(Where(path, bytes, bad) + "not UTF-8 (byte 0x" +
@@ -98,7 +98,12 @@ TString ReadTextFile(const std::string& path, Encoding encoding) {
     // A byte-order mark at the very start marks the encoding; it is no part of the text.
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
-    return TString(bytes);
+    return bytes;
+}
+
+TString ReadTextFile(const std::string& path, Encoding encoding) {
+    const std::string bytes = ReadTextFileBytes(path, encoding);
+    return encoding == Encoding::Latin1 ? TString::FromLatin1(bytes) : TString(bytes);
 }
 
 std::vector<TString> Lines(const TString& text) {

@@ -56,6 +56,9 @@ void AddEncodingOption(CLI::App* cmd, Encoding& encoding);
 // is not well-formed UTF-8, is a Failure naming the line and column. A file that cannot be read (a
 // directory, a missing file) is a Failure with the reason.
 TString ReadTextFile(const std::string& path, Encoding encoding);
+// The same file as checked bytes (in the given encoding, without a UTF-8 byte-order mark), for readers that
+// decode piece by piece.
+std::string ReadTextFileBytes(const std::string& path, Encoding encoding);
 // The lines of a text (LF or CR LF endings); a final line ending adds no empty line.
 std::vector<TString> Lines(const TString& text);
 // UTF-8 for a terminal: control characters are shown escaped (\t, \n, \r, \xHH), never raw.

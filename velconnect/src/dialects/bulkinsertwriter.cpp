@@ -141,9 +141,10 @@ template <class Text> void BasicBulkInsertWriter<Text>::Add(const SQL::Tuple& va
     }
 
     if (m_reserve == 0) {
-        // The first row shows how wide rows are; later rows may be a little wider.
+        // The first row shows how wide rows are; later rows may be wider (longer numbers and texts), and
+        // room reserved but never written costs no memory, while growing a long statement copies it.
         const size_t width = Length(m_text) - valuesStart;
-        const size_t perRow = width + width / 8 + 4;
+        const size_t perRow = width + width / 4 + 16;
         size_t wanted = Length(m_header) + perRow * (m_expectedRows ? m_expectedRows : kRowsWithoutHint);
         if (m_maxLength)
             wanted = std::min(wanted, m_maxLength + perRow);
