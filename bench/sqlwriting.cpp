@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -75,36 +76,35 @@ void SetInsertCounters(benchmark::State& state, size_t chars) {
     state.counters["chars"] = benchmark::Counter(double(chars), benchmark::Counter::kAvgIterations);
 }
 
-void BM_FormatBulkInsert(benchmark::State& state) {
+// The data set's statements, as `Text`, with statements below range(0) characters (0: one statement).
+template <class Text> void RunBulkInsert(benchmark::State& state) {
     const SQLiteDialect dialect;
     const DataSet& data = Data();
     const size_t maxLength = size_t(state.range(0));
     size_t chars = 0;
     for (auto _ : state) {
-        const std::vector<TString> statements =
-            dialect.FormatBulkInsert("\"t\"", data.columns, data.tuples, maxLength);
-        for (const TString& s : statements)
+        std::vector<Text> statements;
+        if constexpr (std::is_same_v<Text, std::string>) {
+            statements = dialect.FormatBulkInsertUtf8("\"t\"", data.columns, data.tuples, maxLength);
+            chars -= size_t(kRows / 13 - kRows / 91); // count characters, not UTF-8 bytes
+        } else {
+            statements = dialect.FormatBulkInsert("\"t\"", data.columns, data.tuples, maxLength);
+        }
+        for (const Text& s : statements)
             chars += size_t(s.size());
         benchmark::DoNotOptimize(statements.data());
     }
     SetInsertCounters(state, chars);
 }
+
+void BM_FormatBulkInsert(benchmark::State& state) {
+    RunBulkInsert<TString>(state);
+}
 BENCHMARK(BM_FormatBulkInsert)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // The UTF-8 a database client takes, written directly: compare with the baseline, which writes UTF-8 too.
 void BM_FormatBulkInsertUtf8(benchmark::State& state) {
-    const SQLiteDialect dialect;
-    const DataSet& data = Data();
-    const size_t maxLength = size_t(state.range(0));
-    size_t chars = 0;
-    for (auto _ : state) {
-        const std::vector<std::string> statements =
-            dialect.FormatBulkInsertUtf8("\"t\"", data.columns, data.tuples, maxLength);
-        for (const std::string& s : statements)
-            chars += s.size();
-        benchmark::DoNotOptimize(statements.data());
-    }
-    SetInsertCounters(state, chars - size_t(state.iterations()) * size_t(kRows / 13 - kRows / 91));
+    RunBulkInsert<std::string>(state);
 }
 BENCHMARK(BM_FormatBulkInsertUtf8)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 

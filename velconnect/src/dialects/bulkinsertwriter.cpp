@@ -21,24 +21,24 @@ void AppendAscii(std::string& text, const char* ascii, int size) {
     text.append(ascii, size_t(size));
 }
 
-// Rows are mostly ASCII: narrowed in one pass; any other row is converted as a whole, exactly as
-// TString::ToUtf8 converts it.
+// Rows are mostly ASCII: narrowed in one pass that also notes any other character; a row with one is
+// converted again as a whole, exactly as TString::ToUtf8 converts it.
 void AppendUtf8(std::string& text, const QString& row) {
     const ushort* from = row.utf16();
     const int size = row.size();
-    ushort all = 0;
-    for (int i = 0; i < size; ++i)
-        all |= from[i];
-    if (all >= 0x80) {
-        const QByteArray utf8 = row.toUtf8();
-        text.append(utf8.constData(), size_t(utf8.size()));
-        return;
-    }
     const size_t start = text.size();
     text.resize(start + size_t(size));
     char* to = &text[start];
-    for (int i = 0; i < size; ++i)
+    ushort all = 0;
+    for (int i = 0; i < size; ++i) {
+        all |= from[i];
         to[i] = char(from[i]);
+    }
+    if (all < 0x80)
+        return;
+    text.resize(start);
+    const QByteArray utf8 = row.toUtf8();
+    text.append(utf8.constData(), size_t(utf8.size()));
 }
 
 void Truncate(TString& text, size_t length) {
