@@ -84,8 +84,10 @@ run_head 7 limits --config examples/connection-limits.xml --output
 
 # A SQLite file opened through the protocol pool; its tables from the catalogue.
 db=$(mktemp -d)/people.db
-"$tool" sql create-table examples/people.csv | sqlite3 "$db"
-printf '\n$ velconnect sql create-table examples/people.csv | sqlite3 people.db\n'
+run sql load examples/people.csv "$db"
+printf '\n$ sqlite3 -box people.db "SELECT id, name, balance, born, active FROM people ORDER BY id LIMIT 3"\n'
+sqlite3 -box "$db" "SELECT id, name, balance, born, active FROM people ORDER BY id LIMIT 3"
+run_fails sql load examples/people.csv "$db"
 run tables "$db"
 run tables "$db" --system --json
 rm -rf "$(dirname "$db")"

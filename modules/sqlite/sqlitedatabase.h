@@ -36,6 +36,8 @@ public:
     std::vector<Row> Query(const TString& sql);
     // The single value of a one-row, one-column query.
     Value QueryValue(const TString& sql);
+    // The SQLite connection itself, for callers that prepare and bind statements of their own.
+    sqlite3* Handle() const { return m_db; }
 
 private:
     sqlite3* m_db = nullptr;

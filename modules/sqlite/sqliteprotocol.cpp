@@ -1,8 +1,6 @@
 #include "sqliteprotocol.h"
 
-#include "velconnect/errors/connectivityexception.h"
-
-#include <sqlite3.h>
+#include "sqlitefailure.h"
 
 #include <sys/stat.h>
 
@@ -11,15 +9,6 @@
 
 namespace {
 std::atomic<int64_t> sNextProtocolId{1};
-
-[[noreturn]] void ThrowOpenFailure(DataSourceExceptionType type, uint32_t code, const TString& message) {
-    const auto [source, status] =
-        DataSourceExceptionUtils::GetErrorSourceAndStatusCodeFromExceptionType(type);
-    throw ConnectivityException(
-        message,
-        TError::ErrorInfo(VelorixError::MakeError("ConnectivityException", "AutoGen", code), source, status),
-        ConnectivityErrorInfo(type, "sqlite", sqlite3_libversion()));
-}
 
 TString DatabasePath(const IProtocol::Attributes& attributes) {
     for (const char* name : {"dbname", "filename"}) {
@@ -65,28 +54,28 @@ private:
 RefCntPtr<SQLiteProtocol> SQLiteProtocol::Open(const Attributes& attributes) {
     const TString path = DatabasePath(attributes);
     if (path.isEmpty())
-        ThrowOpenFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C41,
-                         "No SQLite database file given: set \"dbname\" or \"filename\".");
+        ThrowSQLiteFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C41,
+                           "No SQLite database file given: set \"dbname\" or \"filename\".");
     std::string file = path.ToUtf8();
     if (file.find('\0') != std::string::npos)
-        ThrowOpenFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C42,
-                         "The SQLite database file name contains a NUL character.");
+        ThrowSQLiteFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C42,
+                           "The SQLite database file name contains a NUL character.");
     // Only a regular file: a FIFO would block the first read and a device is no database.
     struct stat info {};
     if (stat(file.c_str(), &info) != 0)
-        ThrowOpenFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C43,
-                         "The SQLite database file '" + path + "' does not exist or cannot be examined.");
+        ThrowSQLiteFailure(DataSourceExceptionType::PathDoesNotExist, 0x3B8F0C43,
+                           "The SQLite database file '" + path + "' does not exist or cannot be examined.");
     if (!S_ISREG(info.st_mode))
-        ThrowOpenFailure(DataSourceExceptionType::UnableToConnectToFile, 0x3B8F0C44,
-                         "'" + path + "' is not a regular file, so it cannot be a SQLite database.");
+        ThrowSQLiteFailure(DataSourceExceptionType::UnableToConnectToFile, 0x3B8F0C44,
+                           "'" + path + "' is not a regular file, so it cannot be a SQLite database.");
     // SQLite reads names starting with "file:" as URIs, which could change what is opened.
     if (file.rfind("file:", 0) == 0)
         file = "./" + file;
     try {
         return RefCntPtr<SQLiteProtocol>(new SQLiteProtocol(attributes, file));
     } catch (const std::runtime_error& e) {
-        ThrowOpenFailure(DataSourceExceptionType::UnableToConnectToFile, 0x3B8F0C45,
-                         "Cannot open the SQLite database '" + path + "': " + TString(e.what()));
+        ThrowSQLiteFailure(DataSourceExceptionType::UnableToConnectToFile, 0x3B8F0C45,
+                           "Cannot open the SQLite database '" + path + "': " + TString(e.what()));
     }
 }
 

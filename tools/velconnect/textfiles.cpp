@@ -9,8 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <map>
 
 namespace tool {
@@ -20,54 +18,6 @@ constexpr size_t kMaxFileBytes = 1000 * 1000 * 1000;
 
 std::string DisplayName(const std::string& path) {
     return path == "-" ? std::string("standard input") : path;
-}
-
-std::string ReadBytes(const std::string& path) {
-    if (path == "-") {
-        std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad())
-            throw Failure("cannot read standard input");
-        if (all.size() > kMaxFileBytes)
-            throw Failure("standard input is larger than the tool reads (1 GB)");
-        return all;
-    }
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    const int fd = file.Get();
-    if (fd < 0)
-        throw Failure("cannot read " + path + ": " + std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw Failure("cannot read " + path + ": " + std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        throw Failure("cannot read " + path + ": it is a directory");
-    std::string bytes;
-    if (S_ISREG(info.st_mode))
-        bytes.reserve(size_t(std::min<off_t>(info.st_size, off_t(kMaxFileBytes))));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw Failure("cannot read " + path + ": " + std::strerror(errno));
-        if (got == 0)
-            return bytes;
-        if (bytes.size() + size_t(got) > kMaxFileBytes)
-            throw Failure(path + " is larger than the tool reads (1 GB)");
-        bytes.append(buffer, size_t(got));
-    }
-}
-
-// "PATH:LINE:COLUMN: " for the byte at `offset`; lines and columns count from 1, columns in bytes.
-std::string Where(const std::string& path, const std::string& bytes, size_t offset) {
-    size_t line = 1, lineStart = 0;
-    for (size_t i = 0; i < offset; ++i)
-        if (bytes[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    return DisplayName(path) + ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1) +
-           ": ";
 }
 
 std::string HexByte(unsigned value) {
@@ -83,27 +33,122 @@ void AddEncodingOption(CLI::App* cmd, Encoding& encoding) {
         ->transform(CLI::CheckedTransformer(names, CLI::ignore_case));
 }
 
-std::string ReadTextFileBytes(const std::string& path, Encoding encoding) {
-    std::string bytes = ReadBytes(path);
-    const size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-        throw Failure(Where(path, bytes, nul) + "a NUL byte; the file is not text");
-    if (encoding == Encoding::Latin1)
-        return bytes;
-    const size_t bad = FindInvalidUtf8(bytes);
-    if (bad != std::string_view::npos)
-        throw Failure(Where(path, bytes, bad) + "not UTF-8 (byte 0x" +
-                      HexByte(static_cast<unsigned char>(bytes[bad])) +
-                      "); for a Latin-1 file, give --encoding latin1");
+TextFileReader::TextFileReader(const std::string& path, Encoding encoding)
+    : m_path(path), m_encoding(encoding),
+      m_file(path == "-" ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+      m_fd(path == "-" ? STDIN_FILENO : m_file.Get()) {
+    if (m_fd < 0)
+        throw Failure("cannot read " + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        throw Failure("cannot read " + DisplayName(path) + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        throw Failure("cannot read " + DisplayName(path) + ": it is a directory");
+    m_regularFile = S_ISREG(info.st_mode);
+    m_size = m_regularFile ? uint64_t(info.st_size) : 0;
+}
+
+TextFileReader::~TextFileReader() = default;
+
+// Fills `m_bytes` after what is pending, up to a piece's size or the end of the file.
+void TextFileReader::ReadPiece() {
+    constexpr size_t kPieceBytes = 1 << 16;
+    const size_t start = m_bytes.size();
+    m_bytes.resize(start + kPieceBytes);
+    size_t filled = start;
+    while (filled < m_bytes.size()) {
+        const ssize_t got = ::read(m_fd, &m_bytes[filled], m_bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Failure("cannot read " + DisplayName(m_path) + ": " + std::strerror(errno));
+        if (got == 0) {
+            m_end = true;
+            break;
+        }
+        filled += size_t(got);
+    }
+    m_bytes.resize(filled);
+}
+
+std::string TextFileReader::Where(size_t offset) const {
+    size_t line = m_line, lineStart = m_lineStart;
+    for (size_t i = 0; i < offset; ++i)
+        if (m_bytes[i] == '\n') {
+            ++line;
+            lineStart = m_consumed + i + 1;
+        }
+    return DisplayName(m_path) + ":" + std::to_string(line) + ":" +
+           std::to_string(m_consumed + offset - lineStart + 1) + ": ";
+}
+
+bool TextFileReader::Next(TString& piece) {
+    if (m_end && m_bytes.empty())
+        return false;
+    ReadPiece();
+    size_t offset = 0;
     // A byte-order mark at the very start marks the encoding; it is no part of the text.
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        bytes.erase(0, 3);
-    return bytes;
+    if (m_consumed == 0 && m_encoding == Encoding::Utf8 && m_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        offset = 3;
+    // A UTF-8 sequence cut by the end of the piece waits for the next piece.
+    size_t usable = m_bytes.size();
+    if (m_encoding == Encoding::Utf8 && !m_end) {
+        for (size_t back = 1; back <= 3 && back <= usable; ++back) {
+            const unsigned char c = static_cast<unsigned char>(m_bytes[usable - back]);
+            if ((c & 0xC0) == 0x80)
+                continue; // a continuation byte
+            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (length > back)
+                usable -= back;
+            break;
+        }
+    }
+    const std::string_view bytes(m_bytes.data() + offset, usable - offset);
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos)
+        throw Failure(Where(offset + nul) + "a NUL byte; the file is not text");
+    if (m_encoding == Encoding::Latin1) {
+        piece = TString::FromLatin1(std::string(bytes));
+    } else {
+        const size_t bad = FindInvalidUtf8(bytes);
+        if (bad != std::string_view::npos)
+            throw Failure(Where(offset + bad) + "not UTF-8 (byte 0x" +
+                          HexByte(static_cast<unsigned char>(bytes[bad])) +
+                          "); for a Latin-1 file, give --encoding latin1");
+        piece = TString::FromUtf8(bytes.data(), bytes.size());
+    }
+    for (const char* at = m_bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', usable - size_t(at - m_bytes.data())))); ++at) {
+        ++m_line;
+        m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
+    }
+    m_consumed += usable;
+    m_bytes.erase(0, usable);
+    return true;
+}
+
+void TextFileReader::Rewind() {
+    if (!m_regularFile || ::lseek(m_fd, 0, SEEK_SET) != 0)
+        throw Failure("cannot read " + DisplayName(m_path) + " twice: it is no regular file");
+    m_bytes.clear();
+    m_end = false;
+    m_consumed = 0;
+    m_line = 1;
+    m_lineStart = 0;
 }
 
 TString ReadTextFile(const std::string& path, Encoding encoding) {
-    const std::string bytes = ReadTextFileBytes(path, encoding);
-    return encoding == Encoding::Latin1 ? TString::FromLatin1(bytes) : TString(bytes);
+    TextFileReader reader(path, encoding);
+    if (reader.Size() > kMaxFileBytes)
+        throw Failure(DisplayName(path) + " is larger than the tool reads (1 GB)");
+    TString text, piece;
+    text.reserve(int(reader.Size()));
+    while (reader.Next(piece)) {
+        if (reader.BytesRead() > kMaxFileBytes)
+            throw Failure(DisplayName(path) + " is larger than the tool reads (1 GB)");
+        text += piece;
+    }
+    return text;
 }
 
 std::vector<TString> Lines(const TString& text) {

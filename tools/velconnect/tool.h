@@ -2,6 +2,7 @@
 // Shared pieces of the command-line tool: each subcommand registers itself on the app through one
 // Add...Command function (listed in main.cpp).
 
+#include "core/files.h"
 #include "core/text.h"
 
 #include <CLI/CLI.hpp>
@@ -56,9 +57,35 @@ void AddEncodingOption(CLI::App* cmd, Encoding& encoding);
 // is not well-formed UTF-8, is a Failure naming the line and column. A file that cannot be read (a
 // directory, a missing file) is a Failure with the reason.
 TString ReadTextFile(const std::string& path, Encoding encoding);
-// The same file as checked bytes (in the given encoding, without a UTF-8 byte-order mark), for readers that
-// decode piece by piece.
-std::string ReadTextFileBytes(const std::string& path, Encoding encoding);
+// A text file read piece by piece with ReadTextFile's strict decoding, for files of any size.
+class TextFileReader {
+public:
+    TextFileReader(const std::string& path, Encoding encoding);
+    ~TextFileReader();
+    // The next piece of text; false at the end.
+    bool Next(TString& piece);
+    // Back to the start for another pass; a Failure for what cannot be read twice (standard input, a FIFO).
+    void Rewind();
+    bool IsRegularFile() const { return m_regularFile; }
+    // The size of a regular file, else 0.
+    uint64_t Size() const { return m_size; }
+    uint64_t BytesRead() const { return m_consumed; }
+
+private:
+    void ReadPiece();
+    std::string Where(size_t offset) const;
+
+    std::string m_path;
+    Encoding m_encoding;
+    FileDescriptor m_file;
+    int m_fd;
+    bool m_regularFile = false;
+    uint64_t m_size = 0;
+    std::string m_bytes; // read and not yet decoded
+    bool m_end = false;
+    uint64_t m_consumed = 0;
+    uint64_t m_line = 1, m_lineStart = 0;
+};
 // The lines of a text (LF or CR LF endings); a final line ending adds no empty line.
 std::vector<TString> Lines(const TString& text);
 // UTF-8 for a terminal: control characters are shown escaped (\t, \n, \r, \xHH), never raw.
@@ -71,6 +98,7 @@ void AddScrubCommand(CLI::App& app);
 void AddErrorTypesCommand(CLI::App& app);
 void AddStringsCommand(CLI::App& app);
 void AddSqlCommand(CLI::App& app);
+void AddSqlLoadCommand(CLI::App* sql); // sql load
 void AddClassesCommand(CLI::App& app);
 void AddFederatedCommand(CLI::App& app);
 void AddQueryCommand(CLI::App& app);

@@ -1,0 +1,115 @@
+#pragma once
+// CSV files as tables: records read piece by piece, column types inferred from every value, and rows as the
+// dialects' tuples. Shared by `sql create-table`, `sql insert` and `sql load`.
+
+#include "tool.h"
+
+#include "velconnect/dialects/isqldialect.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace tool {
+
+// A record's fields; an unquoted field equal to the NULL text is nullopt.
+using CsvRecord = std::vector<std::optional<TString>>;
+
+// CSV (RFC 4180): a header row, fields separated by commas, quoted fields may hold commas, doubled quotes
+// and line breaks. An unquoted field equal to the NULL text is NULL; a quoted one never is. Fed the text in
+// pieces of any size, it hands each record after the header on with the line it starts on.
+class CsvParser {
+public:
+    using RecordSink = std::function<void(CsvRecord&& record, int line)>;
+    CsvParser(TString nullText, std::string path, RecordSink sink);
+    void Feed(const TString& text);
+    // The end of the text: a final record without a line break, or a failure for an open quote.
+    void Finish();
+    const std::vector<TString>& Header() const { return m_header; }
+
+private:
+    enum class State { Plain, Quoted, QuoteInQuoted, CarriageReturn };
+    void Take(QChar c);
+    void TakePlain(QChar c);
+    void TakeText(QChar c);
+    void EndField();
+    void EndRecord();
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    TString m_nullText;
+    std::string m_path;
+    RecordSink m_sink;
+    std::vector<TString> m_header;
+    CsvRecord m_record;
+    TString m_field;
+    State m_state = State::Plain;
+    bool m_quoted = false, m_any = false;
+    int m_line = 1, m_recordLine = 1, m_quoteLine = 1;
+};
+
+struct Csv {
+    std::vector<TString> header;
+    std::vector<CsvRecord> rows;
+};
+Csv ParseCsv(const TString& text, const TString& nullText, const std::string& path);
+
+enum class ColumnType { Int, Real, Date, DateTime, Bool, String };
+std::string TypeName(ColumnType type);
+
+// The columns of a CSV table: types given by --type COLUMN=TYPE, the others the most specific type every
+// non-NULL value of the column reads as; string lengths from the longest value.
+class CsvColumns {
+public:
+    // Checks the --type options against the header.
+    CsvColumns(const std::vector<TString>& header, const std::vector<std::string>& typeOptions,
+               const std::string& path);
+    // Counts one record in the inference.
+    void Observe(const CsvRecord& record);
+    // The column definitions once every record was observed.
+    const SQL::Columns& Columns();
+    ColumnType Type(size_t column) { return m_types.at(column); }
+    // The record's values; a Failure starting with `where` and `number` (a line, a row) for a field that
+    // does not read as its type.
+    SQL::Tuple ToTuple(const CsvRecord& record, const std::string& where, size_t number);
+
+private:
+    std::vector<TString> m_header;
+    std::map<size_t, ColumnType> m_given;
+    std::vector<unsigned> m_candidates; // bit per ColumnType still possible
+    std::vector<bool> m_anyValue;
+    std::vector<uint64_t> m_longest;
+    std::vector<ColumnType> m_types;
+    SQL::Columns m_columns;
+};
+
+// --table, else the file name without its extension; a Failure for standard input without --table.
+TString CsvTableName(const std::string& tableOption, const std::string& path);
+
+// Adds the options every CSV table command shares (the CSV file, --table, --type, --null, --encoding).
+struct CsvTableOptions {
+    std::string path;
+    std::string table;
+    std::vector<std::string> types;
+    std::string nullText;
+    Encoding encoding = Encoding::Utf8;
+};
+void AddCsvTableOptions(CLI::App* cmd, CsvTableOptions& o);
+
+// The CSV records, read as often as asked. A regular file is read again for each pass, so memory stays
+// flat however large it is; standard input and FIFOs are held once read.
+class CsvPasses {
+public:
+    using Sink = std::function<void(const std::vector<TString>& header, CsvRecord&& record, int line)>;
+
+    explicit CsvPasses(const CsvTableOptions& o);
+    // Hands on every record after the header; returns the header.
+    std::vector<TString> Read(const Sink& sink);
+
+private:
+    const CsvTableOptions& m_options;
+    std::optional<TextFileReader> m_reader;
+    TString m_held;
+    int m_passes = 0;
+};
+
+} // namespace tool
