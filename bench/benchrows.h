@@ -15,7 +15,7 @@ constexpr int kRows = 100000;
 
 // 2000-01-01 plus `days`, in the proleptic Gregorian calendar.
 inline void CivilFromDays(long days, int& y, int& m, int& d) {
-    days += 730119; // days from 0000-03-01 to 2000-01-01
+    days += 730425; // days from 0000-03-01 to 2000-01-01
     const long era = days / 146097;
     const long doe = days - era * 146097;
     const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;

@@ -61,6 +61,13 @@ void BM_ConnectivityException_TelemetryOff(benchmark::State& state) {
     Build(state);
 }
 
+// Nobody takes warnings and telemetry is off: what most host processes pay for a failure.
+void BM_ConnectivityException_Unheard(benchmark::State& state) {
+    Logging::SetStderrThreshold(Severity::Fatal);
+    FeatureFlags::Set(ConnectivityExceptionTelemetry::kTelemetryFeature, false);
+    Build(state);
+}
+
 void BM_ConnectivityException_MemorySink(benchmark::State& state) {
     Host host;
     FeatureFlags::Set(ConnectivityExceptionTelemetry::kTelemetryFeature, true);
@@ -100,6 +107,7 @@ void BM_SanitizeString(benchmark::State& state) {
 }
 } // namespace
 
+BENCHMARK(BM_ConnectivityException_Unheard);
 BENCHMARK(BM_ConnectivityException_TelemetryOff);
 BENCHMARK(BM_ConnectivityException_MemorySink)->ArgName("span")->Arg(0)->Arg(1);
 BENCHMARK(BM_ConnectivityException_FileExporter)->ArgName("span")->Arg(0)->Arg(1);

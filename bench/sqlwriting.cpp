@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -65,23 +66,47 @@ std::string BaselineInsert(const std::vector<Row>& rows) {
     return out;
 }
 
-void BM_FormatBulkInsert(benchmark::State& state) {
+// Rates over CPU time, as Google Benchmark counts them, plus characters per statement written, so that
+// bench/peers/run.sh can derive wall-clock rates from each repetition's real time.
+void SetInsertCounters(benchmark::State& state, size_t chars) {
+    const double iterations = double(state.iterations());
+    state.counters["chars_per_second"] = benchmark::Counter(double(chars), benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(kRows) * iterations, benchmark::Counter::kIsRate);
+    state.counters["chars"] = benchmark::Counter(double(chars), benchmark::Counter::kAvgIterations);
+}
+
+// The data set's statements, as `Text`, with statements below range(0) characters (0: one statement).
+template <class Text> void RunBulkInsert(benchmark::State& state) {
     const SQLiteDialect dialect;
     const DataSet& data = Data();
     const size_t maxLength = size_t(state.range(0));
     size_t chars = 0;
     for (auto _ : state) {
-        const std::vector<TString> statements =
-            dialect.FormatBulkInsert("\"t\"", data.columns, data.tuples, maxLength);
-        for (const TString& s : statements)
+        std::vector<Text> statements;
+        if constexpr (std::is_same_v<Text, std::string>) {
+            statements = dialect.FormatBulkInsertUtf8("\"t\"", data.columns, data.tuples, maxLength);
+            chars -= size_t(kRows / 13 - kRows / 91); // count characters, not UTF-8 bytes
+        } else {
+            statements = dialect.FormatBulkInsert("\"t\"", data.columns, data.tuples, maxLength);
+        }
+        for (const Text& s : statements)
             chars += size_t(s.size());
         benchmark::DoNotOptimize(statements.data());
     }
-    state.counters["chars_per_second"] = benchmark::Counter(double(chars), benchmark::Counter::kIsRate);
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    SetInsertCounters(state, chars);
+}
+
+void BM_FormatBulkInsert(benchmark::State& state) {
+    RunBulkInsert<TString>(state);
 }
 BENCHMARK(BM_FormatBulkInsert)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The UTF-8 a database client takes, written directly: compare with the baseline, which writes UTF-8 too.
+void BM_FormatBulkInsertUtf8(benchmark::State& state) {
+    RunBulkInsert<std::string>(state);
+}
+BENCHMARK(BM_FormatBulkInsertUtf8)->Arg(0)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // One 3,000-character text as a literal: 500 lines ended by LF LF (argument 0), or a Windows memo of 500 CR
 // LF line breaks (argument 1), whose carriage returns are written as char(13) calls.
@@ -105,7 +130,9 @@ void BM_FormatBulkInsert_ToCharsBaseline(benchmark::State& state) {
         const SQLiteDialect dialect;
         const std::string ours =
             dialect.FormatBulkInsert("\"t\"", data.columns, data.tuples, 0).front().ToUtf8();
-        return ours == BaselineInsert(data.rows);
+        const std::vector<std::string> utf8 =
+            dialect.FormatBulkInsertUtf8("\"t\"", data.columns, data.tuples, 0);
+        return ours == BaselineInsert(data.rows) && utf8.size() == 1 && utf8.front() == ours;
     }();
     if (!same) {
         state.SkipWithError("the baseline does not write the dialect's text");
@@ -117,9 +144,7 @@ void BM_FormatBulkInsert_ToCharsBaseline(benchmark::State& state) {
         chars += text.size() - size_t(kRows / 13 - kRows / 91); // count characters, not UTF-8 bytes
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["chars_per_second"] = benchmark::Counter(double(chars), benchmark::Counter::kIsRate);
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    SetInsertCounters(state, chars);
 }
 BENCHMARK(BM_FormatBulkInsert_ToCharsBaseline)->Unit(benchmark::kMillisecond);
 

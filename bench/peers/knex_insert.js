@@ -1,8 +1,10 @@
-// The bulk INSERT of bench/sqlwriting.cpp's 100,000 rows, written by knex for SQLite (text only, no
-// database). Prints one JSON line with the statement's length and the time to write it; a third argument
+// The bulk INSERT of bench/sqlwriting.cpp's 100,000 rows, written by knex (text only, no database), for the
+// client named on the command line. Prints one JSON line: the statement's length and, for each timed run,
+// its wall-clock and CPU seconds (the same two clocks run.sh reads from the C++ benchmark). A fourth argument
 // names a file that receives the statement (bench/peers/pg_load.sh runs it on PostgreSQL).
 'use strict';
 const client = process.argv[3] || 'sqlite3';
+const runs = Number(process.argv[4] || 7);
 const knex = require('knex')({ client, useNullAsDefault: true });
 
 const rows = Number(process.argv[2] || 100000);
@@ -26,18 +28,17 @@ for (let i = 0; i < rows; ++i) {
 
 const write = () => knex('t').insert(data).toString();
 let text = write(); // warm-up
-const times = [];
-const started = process.hrtime.bigint();
-while (times.length < 3 || (times.length < 10 && Number(process.hrtime.bigint() - started) < 5e9)) {
+const wall = [], cpu = [];
+for (let run = 0; run < runs; ++run) {
+    const c0 = process.cpuUsage();
     const t0 = process.hrtime.bigint();
     text = write();
-    times.push(Number(process.hrtime.bigint() - t0) / 1e9);
+    wall.push(Number(process.hrtime.bigint() - t0) / 1e9);
+    const c = process.cpuUsage(c0);
+    cpu.push((c.user + c.system) / 1e6);
 }
-times.sort((a, b) => a - b);
-if (process.argv[4]) require('fs').writeFileSync(process.argv[4], text);
-const seconds = times[Math.floor(times.length / 2)];
+if (process.argv[5]) require('fs').writeFileSync(process.argv[5], text);
 console.log(JSON.stringify({
-    peer: `knex ${require('knex/package.json').version} (${client} dialect, Node ${process.version})`,
-    rows, chars: text.length, seconds, chars_per_second: text.length / seconds, rows_per_second: rows / seconds,
-    sample: text.slice(0, 160),
+    peer: `knex ${require('knex/package.json').version} (${client}, Node ${process.version})`,
+    rows, chars: text.length, wall, cpu, sample: text.slice(0, 160),
 }));

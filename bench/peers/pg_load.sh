@@ -27,7 +27,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "${JOBS:-2}" --target bench_postgres_load >/dev/null
 
-node "$peers/knex_insert.js" 100000 pg "$out/knex.sql" >"$out/knex.json"
+node "$peers/knex_insert.js" 100000 pg 1 "$out/knex.sql" >"$out/knex.json"
 VELCONNECT_BENCH_KNEX_SQL="$out/knex.sql" scripts/with-postgres.sh "$build/bench/bench_postgres_load" \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/load.json"
 

@@ -1,5 +1,6 @@
-"""The bulk INSERT of bench/sqlwriting.cpp's rows, written by sqlglot for SQLite (text only, no database).
-Prints one JSON line with the statement's length and the time to write it."""
+"""The bulk INSERT of bench/sqlwriting.cpp's rows, written by sqlglot (text only, no database) in the dialect
+named on the command line. Prints one JSON line: the statement's length and, for each timed run, its
+wall-clock and CPU seconds (the same two clocks run.sh reads from the C++ benchmark)."""
 import datetime
 import json
 import sys
@@ -9,6 +10,8 @@ import sqlglot
 from sqlglot import exp
 
 rows = int(sys.argv[1]) if len(sys.argv) > 1 else 100000
+dialect = sys.argv[2] if len(sys.argv) > 2 else "sqlite"
+runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
 columns = ["id", "name", "amount", "qty", "day", "ts", "flag", "note"]
 start = datetime.date(2000, 1, 1)
 data = []
@@ -29,20 +32,17 @@ for i in range(rows):
 
 def write():
     target = exp.Schema(this=exp.to_table("t"), expressions=[exp.to_identifier(c, quoted=True) for c in columns])
-    return exp.Insert(this=target, expression=exp.values(data)).sql(dialect="sqlite")
+    return exp.Insert(this=target, expression=exp.values(data)).sql(dialect=dialect)
 
 
 text = write()  # warm-up
-times = []
-started = time.perf_counter()
-while len(times) < 3 or (len(times) < 10 and time.perf_counter() - started < 5):
-    t0 = time.perf_counter()
+wall, cpu = [], []
+for _ in range(runs):
+    c0, t0 = time.process_time(), time.perf_counter()
     text = write()
-    times.append(time.perf_counter() - t0)
-times.sort()
-seconds = times[len(times) // 2]
+    wall.append(time.perf_counter() - t0)
+    cpu.append(time.process_time() - c0)
 print(json.dumps({
-    "peer": "sqlglot %s (sqlite dialect, Python %d.%d)" % (sqlglot.__version__, *sys.version_info[:2]),
-    "rows": rows, "chars": len(text), "seconds": seconds, "chars_per_second": len(text) / seconds,
-    "rows_per_second": rows / seconds, "sample": text[:160],
+    "peer": "sqlglot %s (%s, Python %d.%d)" % (sqlglot.__version__, dialect, *sys.version_info[:2]),
+    "rows": rows, "chars": len(text), "wall": wall, "cpu": cpu, "sample": text[:160],
 }, ensure_ascii=False))

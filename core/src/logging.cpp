@@ -12,6 +12,7 @@ struct SinkList {
     std::shared_mutex mutex;
     std::vector<std::shared_ptr<ILogSink>> sinks;
     std::atomic<int> stderrThreshold{int(Severity::Warning)};
+    std::atomic<size_t> sinkCount{0}; // read without the lock, so an unheard entry costs no lock
 };
 
 SinkList& Sinks() {
@@ -51,12 +52,24 @@ namespace Logging {
 void AddSink(std::shared_ptr<ILogSink> sink) {
     std::unique_lock lock(Sinks().mutex);
     Sinks().sinks.push_back(std::move(sink));
+    Sinks().sinkCount = Sinks().sinks.size();
 }
 
 void RemoveSink(const std::shared_ptr<ILogSink>& sink) {
     std::unique_lock lock(Sinks().mutex);
     auto& v = Sinks().sinks;
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
+    Sinks().sinkCount = v.size();
+}
+
+bool IsListening(Severity severity) {
+    if (int(severity) >= Sinks().stderrThreshold.load())
+        return true;
+    if (Sinks().sinkCount.load() == 0)
+        return false;
+    std::shared_lock lock(Sinks().mutex);
+    return std::any_of(Sinks().sinks.begin(), Sinks().sinks.end(),
+                       [severity](const std::shared_ptr<ILogSink>& sink) { return sink->Takes(severity); });
 }
 
 void SetStderrThreshold(Severity threshold) {
@@ -73,7 +86,8 @@ void Write(const LogEntry& entry) {
     }
     std::shared_lock lock(Sinks().mutex);
     for (const auto& sink : Sinks().sinks)
-        sink->Write(entry);
+        if (sink->Takes(entry.severity))
+            sink->Write(entry);
 }
 } // namespace Logging
 

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 const QString kSecret = QStringLiteral("<secret>");
@@ -476,6 +478,28 @@ void MaskAddressesAndPaths(QString& text, const Patterns& p) {
         ReplaceMatches(text, p.hostPort, kAddress);
 }
 } // namespace
+
+std::string TelemetryHelper::SanitizeStringCached(const std::string& input) {
+    // Enough for every driver of a process; a process that meets more starts over rather than grow.
+    constexpr size_t kMaxEntries = 256;
+    constexpr size_t kMaxCachedInput = 1024;
+    if (input.size() > kMaxCachedInput)
+        return SanitizeString(input);
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::string> cache;
+    {
+        const std::lock_guard lock(mutex);
+        const auto it = cache.find(input);
+        if (it != cache.end())
+            return it->second;
+    }
+    std::string scrubbed = SanitizeString(input); // outside the lock: scrubbing is the slow part
+    const std::lock_guard lock(mutex);
+    if (cache.size() >= kMaxEntries)
+        cache.clear();
+    cache.emplace(input, scrubbed);
+    return scrubbed;
+}
 
 std::string TelemetryHelper::SanitizeString(const std::string& input) {
     if (input.empty())

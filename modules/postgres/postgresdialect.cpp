@@ -12,8 +12,8 @@ const Type kDateTypes[] = {TYPE_DATE, TYPE_DATETIME};
 
 // A literal PostgreSQL reads the same under either standard_conforming_strings setting: '...' with quotes
 // doubled, or, when the text holds a backslash, E'...' with backslashes doubled as well. Written straight
-// into `out`, which a statement writer reuses, so a bulk insert makes no text per value.
-void WriteStringLiteral(const TString& value, TString& out) {
+// into the room `extend` gives for it, so a bulk insert makes no text per value.
+template <class Extend> void WriteStringLiteral(const TString& value, Extend extend) {
     const QChar* from = value.constData();
     const int n = value.size();
     int doubled = 0;
@@ -23,8 +23,7 @@ void WriteStringLiteral(const TString& value, TString& out) {
         doubled += quote || slash ? 1 : 0;
         backslash = backslash || slash;
     }
-    out.resize(n + doubled + (backslash ? 3 : 2));
-    QChar* to = out.data();
+    QChar* to = extend(n + doubled + (backslash ? 3 : 2));
     if (backslash)
         *to++ = u'E';
     *to++ = u'\'';
@@ -39,30 +38,30 @@ void WriteStringLiteral(const TString& value, TString& out) {
 // Typed literals, so that a value means the same in a VALUES list, a comparison or a function argument.
 class PostgresValueFormatter : public BaseDialect::DataValueFormatter {
 public:
-    using BaseDialect::DataValueFormatter::DataValueFormatter;
-
-    void InspectBool(bool value) override {
-        m_result = value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    explicit PostgresValueFormatter(const IBaseDialect& dialect) : DataValueFormatter(dialect) {
+        AllowAppending(typeid(PostgresValueFormatter));
     }
+
+    void InspectBool(bool value) override { Write(value ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); }
     void InspectReal(double value, int a, int b) override {
         if (std::isnan(value))
-            m_result = QStringLiteral("CAST('NaN' AS DOUBLE PRECISION)");
+            Write(QStringLiteral("CAST('NaN' AS DOUBLE PRECISION)"));
         else if (value == 0 && std::signbit(value))
-            m_result = QStringLiteral("CAST('-0' AS DOUBLE PRECISION)"); // a numeric literal has no -0
+            Write(QStringLiteral("CAST('-0' AS DOUBLE PRECISION)")); // a numeric literal has no -0
         else if (std::isinf(value))
-            m_result = value > 0 ? QStringLiteral("CAST('Infinity' AS DOUBLE PRECISION)")
-                                 : QStringLiteral("CAST('-Infinity' AS DOUBLE PRECISION)");
+            Write(value > 0 ? QStringLiteral("CAST('Infinity' AS DOUBLE PRECISION)")
+                            : QStringLiteral("CAST('-Infinity' AS DOUBLE PRECISION)"));
         else
             BaseDialect::DataValueFormatter::InspectReal(value, a, b);
     }
     void InspectDate(const DateTime& value) override { WriteDateTime(value, false); }
     void InspectDatetime(const DateTime& value) override { WriteDateTime(value, true); }
-    void InspectTime(const Time& value) override { m_result = "TIME '" + value.Format() + "'"; }
+    void InspectTime(const Time& value) override { Write("TIME '" + value.Format() + "'"); }
     void InspectString(const Collation&, const TString& value) override {
-        WriteStringLiteral(value, m_result);
+        WriteStringLiteral(value, [this](int size) { return Extend(size); });
     }
     void InspectSpatial(const SpatialValue& value) override {
-        WriteStringLiteral(velgeo::to_string(value.shape), m_result);
+        WriteStringLiteral(velgeo::to_string(value.shape), [this](int size) { return Extend(size); });
     }
 
 private:
@@ -72,10 +71,10 @@ private:
         const bool bc = value.year <= 0;
         if (bc)
             shown.year = 1 - value.year;
-        m_result = (withTime ? "TIMESTAMP '" : "DATE '") +
-                   shown.Format(withTime ? DatePattern::DateTimeISO : DatePattern::DateISO,
-                                TLocale::GetISODefaultLocale()) +
-                   (bc ? " BC'" : "'");
+        Write((withTime ? "TIMESTAMP '" : "DATE '") +
+              shown.Format(withTime ? DatePattern::DateTimeISO : DatePattern::DateISO,
+                           TLocale::GetISODefaultLocale()) +
+              (bc ? " BC'" : "'"));
     }
 };
 
@@ -293,7 +292,10 @@ PostgresDialect::PostgresDialect(const VersionNumber& version) : SQLDialect("pos
 
 TString PostgresDialect::QuoteStringLiteral(const TString& text) const {
     TString out;
-    WriteStringLiteral(text, out);
+    WriteStringLiteral(text, [&out](int size) {
+        out.resize(size);
+        return out.data();
+    });
     return out;
 }
 

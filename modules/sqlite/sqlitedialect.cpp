@@ -28,13 +28,15 @@ bool IsPlainDateTime(const DateTime& v) {
 // reuses it, so a bulk insert makes no text per value.
 class SQLiteValueFormatter : public BaseDialect::DataValueFormatter {
 public:
-    using BaseDialect::DataValueFormatter::DataValueFormatter;
+    explicit SQLiteValueFormatter(const IBaseDialect& dialect) : DataValueFormatter(dialect) {
+        AllowAppending(typeid(SQLiteValueFormatter));
+    }
 
     void InspectReal(double value, int a, int b) override {
         if (std::isnan(value))
-            m_result = m_dialect.FormatNULL(DataType::Real);
+            Write(m_dialect.FormatNULL(DataType::Real));
         else if (std::isinf(value))
-            m_result = value > 0 ? "9e999" : "-9e999"; // SQLite reads these as infinities
+            Write(value > 0 ? QStringLiteral("9e999") : QStringLiteral("-9e999")); // SQLite reads infinities
         else
             BaseDialect::DataValueFormatter::InspectReal(value, a, b);
     }
@@ -53,8 +55,7 @@ public:
             WriteWithCharCalls(value);
             return;
         }
-        m_result.resize(n + quotes + 2);
-        QChar* to = m_result.data();
+        QChar* to = Extend(n + quotes + 2);
         *to++ = u'\'';
         for (int i = 0; i < n; ++i) {
             *to++ = from[i];
@@ -63,10 +64,8 @@ public:
         }
         *to = u'\'';
     }
-    void InspectTime(const Time& value) override { m_result = Quoted(value.Format()); }
-    void InspectSpatial(const SpatialValue& value) override {
-        m_result = Quoted(velgeo::to_string(value.shape));
-    }
+    void InspectTime(const Time& value) override { Write(Quoted(value.Format())); }
+    void InspectSpatial(const SpatialValue& value) override { Write(Quoted(velgeo::to_string(value.shape))); }
 
 private:
     // Characters no quoted literal carries whole by every route: a NUL ends the statement text for SQLite,
@@ -96,46 +95,46 @@ private:
             pieces.push_back({i, j, spelledOut});
             i = j;
         }
-        m_result.clear();
-        m_result.reserve(n * 4 + int(pieces.size()) * 8);
-        AppendConcatenation(value, pieces, 0, pieces.size());
+        TString& out = Output();
+        out.reserve(out.size() + n * 4 + int(pieces.size()) * 8);
+        AppendConcatenation(out, value, pieces, 0, pieces.size());
     }
 
-    void AppendConcatenation(const TString& value, const std::vector<Piece>& pieces, size_t begin,
-                             size_t end) {
+    static void AppendConcatenation(TString& out, const TString& value, const std::vector<Piece>& pieces,
+                                    size_t begin, size_t end) {
         if (end - begin == 1) {
-            AppendPiece(value, pieces[begin]);
+            AppendPiece(out, value, pieces[begin]);
             return;
         }
         const size_t middle = begin + (end - begin) / 2;
-        m_result += u'(';
-        AppendConcatenation(value, pieces, begin, middle);
-        m_result += QLatin1String(" || ");
-        AppendConcatenation(value, pieces, middle, end);
-        m_result += u')';
+        out += u'(';
+        AppendConcatenation(out, value, pieces, begin, middle);
+        out += QLatin1String(" || ");
+        AppendConcatenation(out, value, pieces, middle, end);
+        out += u')';
     }
 
-    void AppendPiece(const TString& value, const Piece& piece) {
+    static void AppendPiece(TString& out, const TString& value, const Piece& piece) {
         if (piece.spelledOut) {
-            m_result += QLatin1String("char(");
+            out += QLatin1String("char(");
             for (int i = piece.begin; i < piece.end; ++i) {
                 if (i > piece.begin)
-                    m_result += u',';
+                    out += u',';
                 char digits[8];
                 const char* end =
                     std::to_chars(digits, digits + sizeof digits, unsigned(value.at(i).unicode())).ptr;
-                m_result += QLatin1String(digits, int(end - digits));
+                out += QLatin1String(digits, int(end - digits));
             }
-            m_result += u')';
+            out += u')';
             return;
         }
-        m_result += u'\'';
+        out += u'\'';
         for (int i = piece.begin; i < piece.end; ++i) {
-            m_result += value.at(i);
+            out += value.at(i);
             if (value.at(i) == u'\'')
-                m_result += u'\'';
+                out += u'\'';
         }
-        m_result += u'\'';
+        out += u'\'';
     }
 
     static TString Quoted(const TString& text) {
@@ -146,12 +145,11 @@ private:
 
     void WriteDateTime(const DateTime& v, bool withTime) {
         if (!IsPlainDateTime(v)) {
-            m_result = Quoted(v.Format(withTime ? DatePattern::DateTimeISO : DatePattern::DateISO,
-                                       TLocale::GetISODefaultLocale()));
+            Write(Quoted(v.Format(withTime ? DatePattern::DateTimeISO : DatePattern::DateISO,
+                                  TLocale::GetISODefaultLocale())));
             return;
         }
-        m_result.resize(withTime ? (v.millisecond ? 25 : 21) : 12);
-        QChar* to = m_result.data();
+        QChar* to = Extend(withTime ? (v.millisecond ? 25 : 21) : 12);
         *to++ = u'\'';
         PutDigits(to, v.year, 4);
         *to++ = u'-';

@@ -69,3 +69,30 @@ TEST_F(LoggingTest, AFileSinkAppendsWholeLinesToAnOwnerOnlyFile) {
     // A time stamp, then the entry's line.
     EXPECT_EQ(lines[1].substr(lines[1].find(' ') + 1), "error: disk full class=postgres");
 }
+
+// A sink that takes only the severities it names.
+class ChoosySink : public CapturingLogSink {
+public:
+    explicit ChoosySink(Severity least) : m_least(least) {}
+    bool Takes(Severity severity) const override { return severity >= m_least; }
+
+private:
+    const Severity m_least;
+};
+
+TEST_F(LoggingTest, SinksGetOnlyWhatTheyTakeAndSomeoneListensWhenAnyTakes) {
+    Logging::SetStderrThreshold(Severity::Fatal);
+    auto errorsOnly = std::make_shared<ChoosySink>(Severity::Error);
+    Logging::AddSink(errorsOnly);
+    EXPECT_FALSE(Logging::IsListening(Severity::Warning));
+    EXPECT_TRUE(Logging::IsListening(Severity::Error)); // exactly the sink's least severity
+    LogMessage(Severity::Warning, "unheard");
+    LogMessage(Severity::Error, "heard");
+    ASSERT_EQ(errorsOnly->Entries().size(), 1u);
+    EXPECT_EQ(errorsOnly->Entries()[0].text, TString("heard"));
+
+    Logging::SetStderrThreshold(Severity::Warning); // standard error takes warnings again
+    EXPECT_TRUE(Logging::IsListening(Severity::Warning));
+    EXPECT_FALSE(Logging::IsListening(Severity::Info));
+    Logging::RemoveSink(errorsOnly);
+}

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -107,6 +108,31 @@ TEST_F(ErrorsTest, WithTheFeatureOffTheLogEntryIsStillWritten) {
     const ConnectivityException e("refused", Info(), Record());
     EXPECT_TRUE(telemetry.Sink().Records().empty());
     EXPECT_EQ(EntriesWithContext("ConnectivityException::Init").size(), 1u);
+}
+
+// A sink that takes errors and worse, so nobody takes the exception's warning.
+class ErrorsOnlySink : public CapturingLogSink {
+public:
+    bool Takes(Severity severity) const override { return severity >= Severity::Error; }
+};
+
+TEST(ConnectivityExceptionUnheard, NoLogEntryIsWrittenButTelemetryStillGoes) {
+    const Severity threshold = Logging::GetStderrThreshold();
+    Logging::SetStderrThreshold(Severity::Fatal);
+    auto sink = std::make_shared<ErrorsOnlySink>();
+    Logging::AddSink(sink);
+    const ScopedTelemetryCapture telemetry;
+    FeatureFlags::Set(kTelemetryFeature, true);
+    ASSERT_FALSE(Logging::IsListening(Severity::Warning));
+
+    const ConnectivityException e("refused", Info(), Record());
+    EXPECT_TRUE(sink->Entries().empty());
+    ASSERT_EQ(telemetry.Sink().Records().size(), 1u);
+    EXPECT_EQ(Keys(telemetry.Sink().Records()[0]), kPropertyOrder);
+
+    Logging::RemoveSink(sink);
+    Logging::SetStderrThreshold(threshold);
+    FeatureFlags::Reset();
 }
 
 TEST_F(ErrorsTest, SpanEventOnlyWithItsSwitch) {
@@ -266,6 +292,31 @@ TEST(TelemetrySanitizer, KeepsOrdinaryServerAndDriverTexts) {
              "",
          })
         EXPECT_EQ(Sanitize(text), text) << text;
+}
+
+// The cached scrub answers as the scrub does, past its bound and from several threads at once.
+TEST(TelemetrySanitizer, CachedAnswersAreTheScrubsAnswers) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 600; ++i) // more distinct texts than the cache keeps
+        texts.push_back(i % 2 ? "PostgreSQL 15." + std::to_string(i)
+                              : "UID=u" + std::to_string(i) + ";PWD=p");
+    std::vector<std::string> expected;
+    for (const std::string& text : texts)
+        expected.push_back(Sanitize(text));
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < 2; ++round)
+                for (size_t i = 0; i < texts.size(); ++i)
+                    if (TelemetryHelper::SanitizeStringCached(texts[i]) != expected[i])
+                        ++mismatches;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(TelemetryHelper::SanitizeStringCached("UID=u0;PWD=p"), "UID=<secret>;PWD=<secret>");
+    EXPECT_EQ(TelemetryHelper::SanitizeStringCached(std::string(4097, '1')), "<too long>");
 }
 
 TEST(TelemetrySanitizer, LongInputIsRefusedWhole) {

@@ -240,3 +240,44 @@ TEST(SQLiteInitialSQL, StatementsSplitOutsideLiteralsRun) {
 }
 
 } // namespace
+
+namespace {
+// Bulk statements write values straight into the statement; each value must read as its own literal does.
+TEST(SQLiteBulkInsert, RowsHoldEachValueAsItsLiteral) {
+    const SQLiteDialect dialect;
+    DateTime day;
+    day.year = 2000, day.month = 1, day.day = 2;
+    DateTime stamp = day;
+    stamp.hour = 3, stamp.minute = 4, stamp.second = 5, stamp.millisecond = 6;
+    const struct {
+        DataValue value;
+        const char* literal;
+    } cases[] = {
+        {DataValue::MakeInt(-42), "-42"},
+        {DataValue::MakeReal(0.1), "0.10000000000000001"},
+        {DataValue::MakeReal(std::numeric_limits<double>::infinity()), "9e999"},
+        {DataValue::MakeReal(std::nan("")), "NULL"},
+        {DataValue::MakeString("O'Neil"), "'O''Neil'"},
+        {DataValue::MakeString("a\rb"), "('a' || (char(13) || 'b'))"},
+        {DataValue::Null(DataType::String), "NULL"},
+        {DataValue::MakeDate(day), "'2000-01-02'"},
+        {DataValue::MakeDateTime(stamp), "'2000-01-02 03:04:05.006'"},
+        {DataValue::MakeBool(true), "1"},
+    };
+    SQL::Columns columns;
+    SQL::Tuple row;
+    std::string values;
+    for (const auto& c : cases) {
+        EXPECT_EQ(dialect.FormatDataValue(c.value).ToUtf8(), c.literal);
+        columns.push_back(
+            SQL::ColumnDefinition(TString("c") + TString::Number(int(columns.size())), c.value.GetType()));
+        row.push_back(c.value);
+        values += (values.empty() ? "" : ", ") + std::string(c.literal);
+    }
+    const std::vector<TString> statements = dialect.FormatBulkInsert("t", columns, {row, row}, 0);
+    ASSERT_EQ(statements.size(), 1u);
+    const std::string text = statements[0].ToUtf8();
+    EXPECT_EQ(text.substr(text.find("VALUES")), "VALUES\t(" + values + "),\n\t(" + values + ")");
+    EXPECT_EQ(dialect.FormatBulkInsertUtf8("t", columns, {row, row}, 0), std::vector<std::string>{text});
+}
+} // namespace

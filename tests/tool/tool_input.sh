@@ -106,6 +106,28 @@ has out "BEGIN" && fail "insert without a transaction: BEGIN written"
 run 0 "insert in a transaction, JSON" sql insert "$work/n.csv" --json
 has out '"BEGIN"' && has out '"COMMIT"' || fail "insert in a transaction, JSON: BEGIN and COMMIT not listed"
 
+# Statements are printed as they are complete, yet exactly as a whole document would be: the JSON form is
+# the JSON that lists the text form's statements, and the column types come from every row of the file.
+printf 'n,s\n2000-01-01,a\n2000-01-02 03:04:05,b\n' >"$work/typed.csv"
+run 0 "streamed insert" sql insert "$work/typed.csv" --max-length 1
+expected=$(printf '%s\n' 'BEGIN;' 'INSERT INTO "typed" ("n", "s")' "VALUES	('2000-01-01 00:00:00', 'a');" \
+    'INSERT INTO "typed" ("n", "s")' "VALUES	('2000-01-02 03:04:05', 'b');" 'COMMIT;')
+[ "$(cat "$work/out")" = "$expected" ] || fail "streamed insert: the first row not written as a date and time"
+run 0 "streamed insert, JSON" sql insert "$work/typed.csv" --max-length 1 --json
+/usr/bin/python3 - "$work/out" <<'PY' || fail "streamed insert, JSON: not the document of the text form"
+import json, sys
+text = open(sys.argv[1]).read()
+doc = json.loads(text)
+assert text == json.dumps(doc, indent=2, ensure_ascii=False) + "\n", "layout"
+assert doc["rows"] == 2 and doc["dialect"] == "sqlite", doc
+assert doc["statements"][0] == "BEGIN" and doc["statements"][-1] == "COMMIT" and len(doc["statements"]) == 4
+PY
+# A value that does not read as its given type is reported before any statement is printed.
+printf 'n\n1\n2\nx\n' >"$work/badtype.csv"
+run 1 "streamed insert with a bad value" sql insert "$work/badtype.csv" --type n=int --max-length 30
+has err "row 3, column n: 'x' does not read as int" || fail "streamed insert with a bad value: row not named"
+[ -s "$work/out" ] && fail "streamed insert with a bad value: printed statements"
+
 # Texts with carriage returns come back whole through the sqlite3 shell.
 {
     printf 'id,v\n1,"\r"\n2,"\r\n\r\n"\n3,"a\r"\n4,"'

@@ -24,45 +24,6 @@ struct LoadOptions : CsvTableOptions {
     bool json = false;
 };
 
-// The CSV records, read as often as asked. A regular file is read again for each pass, so memory stays
-// flat however large it is; standard input and FIFOs are held once read.
-class CsvPasses {
-public:
-    using Sink = std::function<void(const std::vector<TString>& header, CsvRecord&& record, int line)>;
-
-    CsvPasses(const LoadOptions& o) : m_options(o) {
-        struct stat info {};
-        if (o.path != "-" && ::stat(o.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            m_reader.emplace(o.path, o.encoding);
-        else
-            m_held = ReadTextFile(o.path, o.encoding);
-    }
-
-    // Hands on every record after the header; returns the header.
-    std::vector<TString> Read(const Sink& sink) {
-        CsvParser parser(TString(m_options.nullText), m_options.path, [&](CsvRecord&& record, int line) {
-            sink(parser.Header(), std::move(record), line);
-        });
-        if (!m_reader) {
-            parser.Feed(m_held);
-        } else {
-            if (m_passes++ > 0)
-                m_reader->Rewind();
-            TString piece;
-            while (m_reader->Next(piece))
-                parser.Feed(piece);
-        }
-        parser.Finish();
-        return parser.Header();
-    }
-
-private:
-    const LoadOptions& m_options;
-    std::optional<TextFileReader> m_reader;
-    TString m_held;
-    int m_passes = 0;
-};
-
 // The database file as SQLite must be given it: a regular file or a new one, never a directory or a FIFO
 // (which would block the first read). Returns whether it exists already.
 bool CheckDatabaseFile(const std::string& path) {

@@ -4,6 +4,8 @@
 
 #include "sqlitedialect.h"
 
+#include "velconnect/dialects/bulkinsertwriter.h"
+
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -23,9 +25,13 @@ public:
     using BaseDialect::FormatSimpleCase_IIF;
 };
 
+void PrintStatement(const TString& statement) {
+    std::cout << Utf8(statement) << (statement.endsWith(';') ? "" : ";") << "\n";
+}
+
 void PrintStatements(const std::vector<TString>& statements) {
     for (const TString& s : statements)
-        std::cout << Utf8(s) << (s.endsWith(';') ? "" : ";") << "\n";
+        PrintStatement(s);
 }
 
 struct TableOptions : CsvTableOptions {
@@ -79,26 +85,77 @@ void RunCreateTable(const TableOptions& o) {
                {"statements", TextList(statements)}});
 }
 
+// Statements printed as they come, as PrintStatements or, with --json, as PrintJson would print the
+// document {"dialect", "rows", "statements"}: the output of files of any size goes out without being held.
+class StatementPrinter {
+public:
+    StatementPrinter(bool json, const TString& dialect, size_t rows) : m_json(json) {
+        if (m_json)
+            std::cout << "{\n  \"dialect\": " << nlohmann::json(Utf8(dialect)).dump()
+                      << ",\n  \"rows\": " << rows << ",\n  \"statements\": [";
+    }
+    void Print(const TString& statement) {
+        if (!m_json) {
+            PrintStatement(statement);
+            return;
+        }
+        std::cout << (m_any ? ",\n    " : "\n    ") << nlohmann::json(Utf8(statement)).dump();
+        m_any = true;
+    }
+    void Finish() {
+        if (m_json)
+            std::cout << (m_any ? "\n  ]\n}\n" : "]\n}\n");
+    }
+
+private:
+    const bool m_json;
+    bool m_any = false;
+};
+
+// Streams: a first pass learns the column types from every row, a second writes each statement as soon as
+// it is complete. Every failure comes before the first statement, as when the whole file was read at once:
+// with given types, a pass between them checks that every value reads.
 void RunInsert(const TableOptions& o) {
     const SQLDialect& dialect = FindStatementDialect(o.dialect);
-    const LoadedTable t = Load(o, dialect);
+    CsvPasses passes(o);
+    std::optional<CsvColumns> columns;
+    size_t rows = 0;
+    const std::vector<TString> header =
+        passes.Read([&](const std::vector<TString>& names, CsvRecord&& record, int) {
+            if (!columns)
+                columns.emplace(names, o.types, o.path);
+            columns->Observe(record);
+            ++rows;
+        });
+    if (!columns)
+        columns.emplace(header, o.types, o.path);
+    const TString quotedName = dialect.QuoteIdentifier(QualifiedName({CsvTableName(o.table, o.path)}));
+    const SQL::Columns definitions = columns->Columns();
+    if (!o.types.empty()) {
+        size_t row = 0;
+        passes.Read([&](const std::vector<TString>&, CsvRecord&& record, int) {
+            columns->ToTuple(record, o.path + ": row ", ++row);
+        });
+    }
+
+    StatementPrinter printer(o.json, dialect.GetDialectClass(), rows);
     // A file with a header and no rows is a valid, empty table: nothing to insert.
-    std::vector<TString> statements;
-    if (!t.tuples.empty()) {
-        statements = dialect.FormatBulkInsert(t.quotedName, t.columns, t.tuples, o.maxLength);
+    if (rows > 0) {
         // One transaction: a shell (sqlite3, psql) would otherwise commit, and sync, after every statement.
-        if (!o.noTransaction) {
-            statements.insert(statements.begin(), "BEGIN");
-            statements.push_back("COMMIT");
-        }
+        if (!o.noTransaction)
+            printer.Print("BEGIN");
+        BulkInsertWriter writer(dialect, quotedName, definitions, o.maxLength,
+                                [&printer](TString&& statement) { printer.Print(statement); });
+        writer.ExpectRows(rows);
+        size_t row = 0;
+        passes.Read([&](const std::vector<TString>&, CsvRecord&& record, int) {
+            writer.Add(columns->ToTuple(record, o.path + ": row ", ++row));
+        });
+        writer.Finish();
+        if (!o.noTransaction)
+            printer.Print("COMMIT");
     }
-    if (!o.json) {
-        PrintStatements(statements);
-        return;
-    }
-    PrintJson({{"dialect", Utf8(dialect.GetDialectClass())},
-               {"rows", t.tuples.size()},
-               {"statements", TextList(statements)}});
+    printer.Finish();
 }
 
 struct SplitOptions {

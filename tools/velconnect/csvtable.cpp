@@ -1,5 +1,7 @@
 #include "csvtable.h"
 
+#include <sys/stat.h>
+
 #include <QDate>
 #include <QFileInfo>
 
@@ -412,6 +414,30 @@ void AddCsvTableOptions(CLI::App* cmd, CsvTableOptions& o) {
         "column type COLUMN=int|real|string|date|datetime|bool (repeatable; others are inferred)");
     cmd->add_option("--null", o.nullText, "unquoted field text read as NULL (default: the empty field)");
     AddEncodingOption(cmd, o.encoding);
+}
+
+CsvPasses::CsvPasses(const CsvTableOptions& o) : m_options(o) {
+    struct stat info {};
+    if (o.path != "-" && ::stat(o.path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        m_reader.emplace(o.path, o.encoding);
+    else
+        m_held = ReadTextFile(o.path, o.encoding);
+}
+
+std::vector<TString> CsvPasses::Read(const Sink& sink) {
+    CsvParser parser(TString(m_options.nullText), m_options.path,
+                     [&](CsvRecord&& record, int line) { sink(parser.Header(), std::move(record), line); });
+    if (!m_reader) {
+        parser.Feed(m_held);
+    } else {
+        if (m_passes++ > 0)
+            m_reader->Rewind();
+        TString piece;
+        while (m_reader->Next(piece))
+            parser.Feed(piece);
+    }
+    parser.Finish();
+    return parser.Header();
 }
 
 } // namespace tool

@@ -95,4 +95,21 @@ struct CsvTableOptions {
 };
 void AddCsvTableOptions(CLI::App* cmd, CsvTableOptions& o);
 
+// The CSV records, read as often as asked. A regular file is read again for each pass, so memory stays
+// flat however large it is; standard input and FIFOs are held once read.
+class CsvPasses {
+public:
+    using Sink = std::function<void(const std::vector<TString>& header, CsvRecord&& record, int line)>;
+
+    explicit CsvPasses(const CsvTableOptions& o);
+    // Hands on every record after the header; returns the header.
+    std::vector<TString> Read(const Sink& sink);
+
+private:
+    const CsvTableOptions& m_options;
+    std::optional<TextFileReader> m_reader;
+    TString m_held;
+    int m_passes = 0;
+};
+
 } // namespace tool

@@ -29,6 +29,8 @@ class ILogSink {
 public:
     virtual ~ILogSink() = default;
     virtual void Write(const LogEntry& entry) = 0;
+    // Whether the sink writes entries of this severity; callers skip building entries nobody takes.
+    virtual bool Takes(Severity) const { return true; }
 };
 
 namespace Logging {
@@ -37,6 +39,8 @@ void RemoveSink(const std::shared_ptr<ILogSink>& sink);
 // Entries below the threshold are not written to standard error (default: Warning).
 void SetStderrThreshold(Severity threshold);
 Severity GetStderrThreshold();
+// Whether standard error or any sink takes entries of this severity.
+bool IsListening(Severity severity);
 // Writes to every sink; used by LogMessage and TLog.
 void Write(const LogEntry& entry);
 } // namespace Logging

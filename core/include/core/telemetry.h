@@ -328,6 +328,9 @@ public:
     // "<path>" and addresses (URL, e-mail, IP address, host:port) "<address>". A pure function of the
     // text; more than 4096 bytes give "<too long>".
     static std::string SanitizeString(const std::string& text);
+    // SanitizeString's answer, kept per distinct text: the few texts a process meets (its drivers' names
+    // and versions) are scrubbed once. The cache is bounded and safe to use from any thread.
+    static std::string SanitizeStringCached(const std::string& text);
     // The first `maxCharacters` characters (code points) of UTF-8 text.
     static std::string CutToCharacters(const std::string& text, size_t maxCharacters);
 

@@ -35,6 +35,26 @@ public:
     }
     std::wstring ToWide() const { return toStdWString(); }
 
+    // Room for `size` more characters at the end, which the caller then writes in place; grows as append
+    // does. Writers that add many short pieces use it: with room to spare it only moves the end.
+    QChar* AppendRoom(int size) {
+        const int at = this->size();
+        if (isDetached() && capacity() >= at + size) {
+            Data* d = data_ptr();
+            d->size = at + size;
+            d->data()[at + size] = 0;
+            return reinterpret_cast<QChar*>(d->data()) + at;
+        }
+        resize(at + size);
+        return data() + at;
+    }
+    // Appends ASCII text.
+    void AppendAscii(const char* ascii, int size) {
+        QChar* to = AppendRoom(size);
+        for (int i = 0; i < size; ++i)
+            to[i] = QLatin1Char(ascii[i]);
+    }
+
     // Compare: <0, 0, >0. caseSensitive 1 is exact, 0 folds case.
     int Compare(const TString& other, int caseSensitive = 1) const {
         return QString::compare(other, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);

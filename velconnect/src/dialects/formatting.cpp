@@ -12,60 +12,75 @@ using namespace Expression;
 
 BaseDialect::DataValueFormatter::~DataValueFormatter() = default;
 
-namespace {
-// Copies `text` into `target`'s own buffer: a formatter that is reused keeps that buffer from value to value
-// instead of sharing, and then giving up, the buffer of every text it is handed.
-void AssignInPlace(TString& target, const QString& text) {
-    target.resize(text.size());
-    std::copy(text.constData(), text.constData() + text.size(), target.data());
+bool BaseDialect::DataValueFormatter::AppendTo(TString* target) {
+    if (target && (!m_appendingClass || *m_appendingClass != typeid(*this)))
+        return false;
+    m_target = target;
+    return true;
 }
-} // namespace
+
+TString& BaseDialect::DataValueFormatter::Output() {
+    if (m_target)
+        return *m_target;
+    m_result.clear();
+    return m_result;
+}
+
+QChar* BaseDialect::DataValueFormatter::Extend(int size) {
+    if (!m_target) {
+        m_result.resize(size);
+        return m_result.data();
+    }
+    return m_target->AppendRoom(size);
+}
+
+void BaseDialect::DataValueFormatter::Write(const QString& text) {
+    // Copied into the result's own buffer: a formatter that is reused keeps that buffer from value to value
+    // instead of sharing, and then giving up, the buffer of every text it is handed.
+    std::copy(text.constData(), text.constData() + text.size(), Extend(text.size()));
+}
 
 void BaseDialect::DataValueFormatter::InspectSpecial(SpecialValue, DataType type) {
-    AssignInPlace(m_result, m_dialect.FormatNULL(type));
+    Write(m_dialect.FormatNULL(type));
 }
 void BaseDialect::DataValueFormatter::InspectBool(bool value) {
-    m_result.resize(1);
-    m_result.data()[0] = value ? u'1' : u'0';
+    *Extend(1) = value ? u'1' : u'0';
 }
 void BaseDialect::DataValueFormatter::InspectInt(int64_t value) {
-    // Written into the result's own buffer, which a formatter that is reused keeps from value to value.
     char digits[24];
     const int n = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-    m_result.resize(n);
-    QChar* to = m_result.data();
+    QChar* to = Extend(n);
     for (int i = 0; i < n; ++i)
         to[i] = QLatin1Char(digits[i]);
 }
 void BaseDialect::DataValueFormatter::InspectReal(double value, int a, int b) {
     if (a != -1 && b != -1) {
-        m_result = TString::Number(value, 'f', b);
+        Write(TString::Number(value, 'f', b));
         return;
     }
-    // TString::Number(value, 'G', 17), written into the result's own buffer.
+    // TString::Number(value, 'G', 17), written in place.
     char digits[40];
     const int n = int(
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 17).ptr - digits);
-    m_result.resize(n);
-    QChar* to = m_result.data();
+    QChar* to = Extend(n);
     for (int i = 0; i < n; ++i)
         to[i] = QLatin1Char(digits[i] >= 'a' && digits[i] <= 'z' ? char(digits[i] - 'a' + 'A') : digits[i]);
 }
 void BaseDialect::DataValueFormatter::InspectDate(const DateTime& value) {
-    m_result = value.Format(DatePattern::DateISO, TLocale::GetISODefaultLocale());
+    Write(value.Format(DatePattern::DateISO, TLocale::GetISODefaultLocale()));
 }
 void BaseDialect::DataValueFormatter::InspectDatetime(const DateTime& value) {
-    m_result = value.Format(DatePattern::DateTimeISO, TLocale::GetISODefaultLocale());
+    Write(value.Format(DatePattern::DateTimeISO, TLocale::GetISODefaultLocale()));
 }
 void BaseDialect::DataValueFormatter::InspectTime(const Time& value) {
-    m_result = value.Format();
+    Write(value.Format());
 }
 void BaseDialect::DataValueFormatter::InspectString(const Collation&, const TString& value) {
-    m_result = m_dialect.QuoteStringLiteral(value);
+    Write(m_dialect.QuoteStringLiteral(value));
 }
 void BaseDialect::DataValueFormatter::InspectTuple(const std::vector<DataValue>&) {}
 void BaseDialect::DataValueFormatter::InspectSpatial(const SpatialValue& value) {
-    m_result = velgeo::to_string(value.shape);
+    Write(velgeo::to_string(value.shape));
 }
 
 namespace {

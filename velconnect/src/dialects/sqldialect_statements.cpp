@@ -2,6 +2,7 @@
 #include "sqldialect_impl.h"
 
 #include "basedialect_impl.h"
+#include "velconnect/dialects/bulkinsertwriter.h"
 
 #include <algorithm>
 
@@ -156,63 +157,34 @@ TString SQLDialect::FormatInsertParameterMarker(const QualifiedName& table,
            ")\n    VALUES (" + TString::Join(GetParameterMarkers(columns), ", ") + ")";
 }
 
+namespace {
+template <class Text>
+std::vector<Text> WriteBulkInsert(const SQLDialect& dialect, const TString& table,
+                                  const SQL::Columns& columns, const std::vector<SQL::Tuple>& tuples,
+                                  size_t maxLength) {
+    VEL_LOGIC_ASSERT(!tuples.empty(), "!tuples.empty()", kSQLDialectSource);
+    std::vector<Text> statements;
+    BasicBulkInsertWriter<Text> writer(dialect, table, columns, maxLength, [&statements](Text&& statement) {
+        statements.push_back(std::move(statement));
+    });
+    writer.ExpectRows(tuples.size());
+    for (const SQL::Tuple& values : tuples)
+        writer.Add(values);
+    writer.Finish();
+    return statements;
+}
+} // namespace
+
 std::vector<TString> SQLDialect::FormatBulkInsert(const TString& table, const SQL::Columns& columns,
                                                   const std::vector<SQL::Tuple>& tuples,
                                                   size_t maxLength) const {
-    VEL_LOGIC_ASSERT(!tuples.empty(), "!tuples.empty()", kSQLDialectSource);
-    const size_t nCols = columns.size();
-    VEL_LOGIC_ASSERT(nCols > 0, "nCols > 0", kSQLDialectSource);
-    static const QString rowSeparator = QStringLiteral(",\n\t("), valueSeparator = QStringLiteral(", ");
-    const TString header =
-        "INSERT INTO " + table + " (" + JoinQuotedColumnNames(*this, columns) + ")\nVALUES\t(";
+    return WriteBulkInsert<TString>(*this, table, columns, tuples, maxLength);
+}
 
-    const ScopedValueFormatterReuse reuse(*this);
-    std::vector<TString> statements;
-    TString text = header;
-    // Room for rows of a typical width up front, so long statements are not copied while they grow.
-    const size_t expected = size_t(header.size()) + tuples.size() * (nCols * 16 + 8);
-    text.reserve(int(std::min<size_t>(maxLength ? std::min(expected, maxLength) : expected, 1u << 30)));
-    size_t rowsInStatement = 0;
-    int lastFitting = 0; // length of the text after the last row that kept it below maxLength
-    for (const SQL::Tuple& values : tuples) {
-        VEL_LOGIC_ASSERT(values.size() == nCols, "values.size() == nCols", kSQLDialectSource);
-        if (rowsInStatement > 0)
-            text += rowSeparator;
-        const int valuesStart = text.size();
-        for (size_t i = 0; i < nCols; ++i) {
-            if (i)
-                text += valueSeparator;
-            text += FormatInsertDataValue(values[i], columns[i]);
-        }
-        text += u')';
-        if (maxLength == 0 || size_t(text.size()) < maxLength) {
-            lastFitting = text.size();
-            ++rowsInStatement;
-            continue;
-        }
-        if (rowsInStatement == 0) {
-            // A row that alone reaches the limit is a statement of its own.
-            statements.push_back(text);
-            text = header;
-            continue;
-        }
-        // This row starts the next statement.
-        statements.push_back(text.left(lastFitting));
-        const TString row = text.mid(valuesStart);
-        text = header;
-        text += row;
-        if (size_t(text.size()) >= maxLength) {
-            statements.push_back(text);
-            text = header;
-            rowsInStatement = 0;
-        } else {
-            lastFitting = text.size();
-            rowsInStatement = 1;
-        }
-    }
-    if (rowsInStatement > 0)
-        statements.push_back(text);
-    return statements;
+std::vector<std::string> SQLDialect::FormatBulkInsertUtf8(const TString& table, const SQL::Columns& columns,
+                                                          const std::vector<SQL::Tuple>& tuples,
+                                                          size_t maxLength) const {
+    return WriteBulkInsert<std::string>(*this, table, columns, tuples, maxLength);
 }
 
 TString SQLDialect::FormatInsertIntoSelect(const QualifiedName& table, const TString& select) const {

@@ -2,15 +2,25 @@
 
 #include "velconnect/errors/exceptiontelemetry.h"
 
+#include "errorkeys.h"
+
+#include "core/context.h"
+#include "core/logging.h"
 #include "core/telemetry.h"
 
 #include <cstdio>
 
 namespace {
 const TString kSkipLogKey = ":skip-log-ds-exception";
+const TString kTrue = "true", kFalse = "false";
+// Names of the log entry's values.
+const TString kDseTypeName = "dse-type", kIsBadRequestName = "is-bad-request",
+              kIsLocalConfigurationErrorName = "is-local-configuration-error",
+              kIsRemoteConfigurationErrorName = "is-remote-configuration-error",
+              kIsCapabilityProbeFailureName = "is-capability-probe-failure";
 
-TString BoolText(bool b) {
-    return b ? "true" : "false";
+const TString& BoolText(bool b) {
+    return b ? kTrue : kFalse;
 }
 
 struct ErrorInfoTexts {
@@ -26,7 +36,7 @@ ErrorInfoTexts GetMembersAsStrings(const TError::ErrorInfo& info) {
     return {TString(hex), TString::Number(int(info.source)), TString::Number(info.grpcStatus)};
 }
 
-TString Lookup(const std::unordered_map<TString, TString>& map, const TString& key) {
+TString Lookup(const std::map<TString, TString>& map, const TString& key) {
     const auto it = map.find(key);
     return it == map.end() ? TString() : it->second;
 }
@@ -84,38 +94,44 @@ bool ConnectivityException::IsCapabilityProbeFailure() const {
 }
 
 TError::ErrorInfo ConnectivityException::CustomizeErrorInfo(const TError::ErrorInfo& errorInfo,
-                                                            ConnectivityErrorInfo info) {
+                                                            const ConnectivityErrorInfo& info) {
     TError::ErrorInfo enriched = ConnectivityExceptionTelemetry::SetExtraErrorDetails(
         errorInfo, info.GetDataSourceClass(), info.GetServerVersion(), info.GetDriverName(),
         info.GetDriverVersion(), info.GetSQLState(), info.GetConnectivityStage());
     // This class writes its own log entry; the base must not write another.
-    enriched.auxData[kSkipLogKey] = "true";
+    enriched.auxData[kSkipLogKey] = kTrue;
     return enriched;
 }
 
 void ConnectivityException::LogException(const TString& context) const {
-    const TError::ErrorInfo info = *GetErrorInfo();
-    const ErrorInfoTexts texts = GetMembersAsStrings(info);
-    const std::unordered_map<TString, TString> aux(info.auxData.begin(), info.auxData.end());
-    const TString typeName = GetTypeName();
-    // A server version is free text from the driver: it goes through the same scrub as telemetry.
-    const TString serverVersion =
-        TString(TelemetryHelper::SanitizeString(Lookup(aux, "server_version").ToUtf8()));
-    const NamedValues values = {
-        {"dse-type", typeName},
-        {"class", Lookup(aux, "class")},
-        {"is-bad-request", BoolText(IsBadRequest())},
-        {"is-local-configuration-error", BoolText(IsLocalConfigurationError())},
-        {"is-remote-configuration-error", BoolText(IsRemoteConfigurationError())},
-        {"is-capability-probe-failure", BoolText(IsCapabilityProbeFailure())},
-        {"server_version", serverVersion},
-        {"sql_state", Lookup(aux, "sql_state")},
-        {"connectivity_stage", Lookup(aux, "connectivity_stage")},
-    };
-    TLog::LogException(Severity::Warning, context, *this, &info, values);
+    const TError::ErrorInfo& info = *GetErrorInfo();
+    const std::map<TString, TString>& aux = info.auxData;
+    // The entry is built only when someone takes it: most processes do not log warnings.
+    if (Logging::IsListening(Severity::Warning)) {
+        // A server version is free text from the driver: it goes through the same scrub as telemetry.
+        const TString serverVersion =
+            TString(TelemetryHelper::SanitizeStringCached(Lookup(aux, ErrorKeys::kServerVersion).ToUtf8()));
+        const NamedValues values = {
+            {kDseTypeName, GetTypeName()},
+            {ErrorKeys::kClass, Lookup(aux, ErrorKeys::kClass)},
+            {kIsBadRequestName, BoolText(IsBadRequest())},
+            {kIsLocalConfigurationErrorName, BoolText(IsLocalConfigurationError())},
+            {kIsRemoteConfigurationErrorName, BoolText(IsRemoteConfigurationError())},
+            {kIsCapabilityProbeFailureName, BoolText(IsCapabilityProbeFailure())},
+            {ErrorKeys::kServerVersion, serverVersion},
+            {ErrorKeys::kSqlState, Lookup(aux, ErrorKeys::kSqlState)},
+            {ErrorKeys::kConnectivityStage, Lookup(aux, ErrorKeys::kConnectivityStage)},
+        };
+        TLog::LogException(Severity::Warning, context, *this, &info, values);
+    }
+    // The event's inputs are built only when telemetry is on.
+    if (!FeatureFlags::IsOn(ConnectivityExceptionTelemetry::kTelemetryFeature))
+        return;
     try {
-        ExceptionTelemetry::CaptureExceptionEvent(typeName, texts.statusCode, texts.errorSource,
-                                                  texts.errorCode, aux);
+        const ErrorInfoTexts texts = GetMembersAsStrings(info);
+        const std::unordered_map<TString, TString> auxByKey(aux.begin(), aux.end());
+        ExceptionTelemetry::CaptureExceptionEvent(GetTypeName(), texts.statusCode, texts.errorSource,
+                                                  texts.errorCode, auxByKey);
     } catch (const std::exception& e) {
         // Counting a failure must never replace the failure being raised.
         LogMessage(Severity::Warning, "Connectivity exception telemetry failed: " + TString(e.what()));

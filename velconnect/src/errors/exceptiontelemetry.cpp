@@ -1,5 +1,7 @@
 #include "velconnect/errors/exceptiontelemetry.h"
 
+#include "errorkeys.h"
+
 #include "core/context.h"
 #include "core/telemetry.h"
 
@@ -9,14 +11,13 @@ namespace {
 // Built when the library loads; read-only afterwards.
 const telemetry::TelemetryEventCategory kCategory(-1, "connectivity_exception");
 const std::string kEventName = "connectivity_exception";
-const TString kLayerKey = "connectivity-layer";
 
 std::string Cut(const std::string& value) {
     return TelemetryHelper::CutToCharacters(value, ConnectivityExceptionTelemetry::kMaxPropertyLength);
 }
 
-std::string Get(const std::unordered_map<TString, TString>& map, const char* key) {
-    const auto it = map.find(TString(key));
+std::string Get(const std::unordered_map<TString, TString>& map, const TString& key) {
+    const auto it = map.find(key);
     return it == map.end() ? std::string() : it->second.ToUtf8();
 }
 } // namespace
@@ -27,13 +28,13 @@ TError::ErrorInfo SetExtraErrorDetails(const TError::ErrorInfo& errorInfo, const
                                        const TString& driverVersion, const TString& sqlState,
                                        const TString& connectivityStage) {
     TError::ErrorInfo info = errorInfo;
-    info.auxData[kLayerKey] = "true";
-    info.auxData["class"] = dataSourceClass;
-    info.auxData["server_version"] = serverVersion;
-    info.auxData["driver_name"] = driverName;
-    info.auxData["driver_version"] = driverVersion;
-    info.auxData["sql_state"] = sqlState;
-    info.auxData["connectivity_stage"] = connectivityStage;
+    info.auxData[ErrorKeys::kLayer] = "true";
+    info.auxData[ErrorKeys::kClass] = dataSourceClass;
+    info.auxData[ErrorKeys::kServerVersion] = serverVersion;
+    info.auxData[ErrorKeys::kDriverName] = driverName;
+    info.auxData[ErrorKeys::kDriverVersion] = driverVersion;
+    info.auxData[ErrorKeys::kSqlState] = sqlState;
+    info.auxData[ErrorKeys::kConnectivityStage] = connectivityStage;
     return info;
 }
 
@@ -42,15 +43,15 @@ void CaptureEvent(const TString& typeName, const TString& statusCode, const TStr
     // Free text from drivers is scrubbed before it is cut, so a secret cannot survive as a prefix.
     const std::pair<const char*, std::string> properties[] = {
         {"exception_type", Cut(typeName.ToUtf8())},
-        {"class", Cut(Get(aux, "class"))},
-        {"server_version", Cut(TelemetryHelper::SanitizeString(Get(aux, "server_version")))},
-        {"driver_name", Cut(TelemetryHelper::SanitizeString(Get(aux, "driver_name")))},
-        {"driver_version", Cut(TelemetryHelper::SanitizeString(Get(aux, "driver_version")))},
-        {"sql_state", Cut(Get(aux, "sql_state"))},
+        {"class", Cut(Get(aux, ErrorKeys::kClass))},
+        {"server_version", Cut(TelemetryHelper::SanitizeStringCached(Get(aux, ErrorKeys::kServerVersion)))},
+        {"driver_name", Cut(TelemetryHelper::SanitizeStringCached(Get(aux, ErrorKeys::kDriverName)))},
+        {"driver_version", Cut(TelemetryHelper::SanitizeStringCached(Get(aux, ErrorKeys::kDriverVersion)))},
+        {"sql_state", Cut(Get(aux, ErrorKeys::kSqlState))},
         {"grpc_status_code", Cut(statusCode.ToUtf8())},
         {"error_source", Cut(errorSource.ToUtf8())},
         {"velorix_error_code", Cut(errorCode.ToUtf8())},
-        {"connectivity_stage", Cut(Get(aux, "connectivity_stage"))},
+        {"connectivity_stage", Cut(Get(aux, ErrorKeys::kConnectivityStage))},
     };
 
     telemetry::ProductUsageEvent event(kCategory, true);
@@ -74,7 +75,7 @@ void CaptureExceptionEvent(const TString& typeName, const TString& statusCode, c
         return;
     if (!FeatureFlags::IsOn(ConnectivityExceptionTelemetry::kTelemetryFeature))
         return;
-    const auto it = aux.find(kLayerKey);
+    const auto it = aux.find(ErrorKeys::kLayer);
     if (it == aux.end() || it->second != "true")
         return;
     ConnectivityExceptionTelemetry::CaptureEvent(typeName, statusCode, errorSource, errorCode, aux);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 // A small table of factories by key, with one default factory for missing keys. Filled by the modules that
@@ -34,8 +35,14 @@ public:
     // Writes literals the way most SQL databases read them (see the .cpp for the forms).
     class VELCONNECT_EXPORT DataValueFormatter : public IDataValueFormatter {
     public:
-        explicit DataValueFormatter(const IBaseDialect& dialect) : m_dialect(dialect) {}
+        explicit DataValueFormatter(const IBaseDialect& dialect) : m_dialect(dialect) {
+            AllowAppending(typeid(DataValueFormatter));
+        }
         ~DataValueFormatter() override;
+        // Values inspected from now on are appended to `target` instead of becoming the result, so a
+        // statement writer copies no text per value (null: back to the result). Only a formatter whose
+        // class allows it appends; false when it does not.
+        bool AppendTo(TString* target);
         void InspectSpecial(SpecialValue value, DataType type) override;
         void InspectBool(bool value) override;
         void InspectInt(int64_t value) override;
@@ -49,8 +56,22 @@ public:
         const TString& GetResult() const override { return m_result; }
 
     protected:
+        // A class that writes its values only through Output, Extend and Write calls this in its
+        // constructor; a class derived from it that does not is never asked to append.
+        void AllowAppending(const std::type_info& formatterClass) { m_appendingClass = &formatterClass; }
+        // The text to add the value's pieces to: the emptied result, or the append target.
+        TString& Output();
+        // Room for `size` more characters of the value, to be written in place.
+        QChar* Extend(int size);
+        // The whole value at once.
+        void Write(const QString& text);
+
         const IBaseDialect& m_dialect;
         TString m_result;
+
+    private:
+        TString* m_target = nullptr;
+        const std::type_info* m_appendingClass = nullptr;
     };
 
     ~BaseDialect() override;                                        // 1

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class VELCONNECT_EXPORT SQLDialect : public BaseDialect {
 public:
@@ -122,11 +123,17 @@ public:
     virtual TString FormatRemoteQuery(const TString& query) const;                             // 90
     // Multi-row INSERT statements. With maxLength above 0 the rows are spread over statements shorter
     // than maxLength characters; a single row that alone reaches the limit is a statement of its own.
+    // Values are written by the dialect's value formatter. BulkInsertWriter writes the same statements
+    // one at a time.
     virtual std::vector<TString> FormatBulkInsert(const TString& table, const SQL::Columns& columns,
                                                   const std::vector<SQL::Tuple>& tuples,
                                                   size_t maxLength) const; // 91
 
     // Non-virtual statement helpers.
+    // FormatBulkInsert's statements as UTF-8, for a database client; maxLength counts bytes.
+    std::vector<std::string> FormatBulkInsertUtf8(const TString& table, const SQL::Columns& columns,
+                                                  const std::vector<SQL::Tuple>& tuples,
+                                                  size_t maxLength) const;
     TString FormatInsert(const QualifiedName& table, const SQL::Columns& columns,
                          const SQL::Tuple& values) const;
     TString FormatInsertParameterMarker(const QualifiedName& table, const SQL::Columns& columns) const;

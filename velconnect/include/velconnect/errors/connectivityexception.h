@@ -63,7 +63,7 @@ public:
 
 private:
     static TError::ErrorInfo CustomizeErrorInfo(const TError::ErrorInfo& errorInfo,
-                                                ConnectivityErrorInfo connectivityErrorInfo);
+                                                const ConnectivityErrorInfo& connectivityErrorInfo);
     void LogException(const TString& context) const;
 
     ConnectivityErrorInfo m_connectivityErrorInfo;
