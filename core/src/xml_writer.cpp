@@ -1,6 +1,8 @@
 #include "core/xml.h"
 
-#include <libxml/tree.h>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 const char* const kSource = "core/xml_writer";
@@ -62,9 +64,61 @@ void AppendEscaped(TString& out, const TString& text, bool inAttribute, const TS
     }
 }
 
+// XML 1.0 fifth edition, the rules libxml2's parser reads names by (libxml2's own name validator still
+// follows the older, narrower letter tables and would refuse names that parse).
+bool IsNameStartChar(uint32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(uint32_t c) {
+    return IsNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The name's characters, or nothing when it holds a surrogate without its pair.
+std::optional<std::vector<uint32_t>> CodePoints(const TString& name) {
+    std::vector<uint32_t> out;
+    out.reserve(size_t(name.size()));
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            out.push_back(QChar::surrogateToUcs4(c, name[++i]));
+        } else if (c.isSurrogate()) {
+            return std::nullopt;
+        } else {
+            out.push_back(c.unicode());
+        }
+    }
+    return out;
+}
+
+// A name without a colon, as the namespace rules require of a prefix and of a local name.
+bool IsNCName(const std::vector<uint32_t>& codePoints, size_t from, size_t to) {
+    if (from >= to || !IsNameStartChar(codePoints[from]))
+        return false;
+    for (size_t i = from + 1; i < to; ++i)
+        if (!IsNameChar(codePoints[i]))
+            return false;
+    return true;
+}
+
+// "local" or "prefix:local".
 void CheckName(const TString& name, const char* what) {
-    const std::string utf8 = name.ToUtf8();
-    if (name.isEmpty() || xmlValidateQName(reinterpret_cast<const xmlChar*>(utf8.c_str()), 0) != 0)
+    const std::optional<std::vector<uint32_t>> codePoints = CodePoints(name);
+    bool valid = false;
+    if (codePoints) {
+        const auto colon = std::find(codePoints->begin(), codePoints->end(), uint32_t(':'));
+        const size_t end = codePoints->size();
+        valid = colon == codePoints->end()
+                    ? IsNCName(*codePoints, 0, end)
+                    : IsNCName(*codePoints, 0, size_t(colon - codePoints->begin())) &&
+                          IsNCName(*codePoints, size_t(colon - codePoints->begin()) + 1, end);
+    }
+    if (!valid)
         throw DOMException("'" + name + "' is not a valid XML " + what + " name");
 }
 

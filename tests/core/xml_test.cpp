@@ -376,6 +376,28 @@ TEST(XmlWriter, AwkwardValuesRoundTrip) {
     }
 }
 
+// Every name the parser reads, the writer writes: the current XML name rules, wider than the old letter
+// tables (U+07BB and U+0E5B were not letters there), with at most one colon.
+TEST(XmlWriter, NamesTheParserReadsAreWritten) {
+    const char* const names[] = {"a",      "_a",           "a-1.b\u00b7",  "\u00c0",
+                                 "\u00f8", "\u07bbOCTYPE", "\u0e5b",       "\u200c",
+                                 "\u3001", "\U00010000x",  "a\u0300\u203f"};
+    for (const char* utf8 : names) {
+        const TString name = TString::FromUtf8(utf8);
+        SCOPED_TRACE(utf8);
+        const std::string document = "<" + std::string(utf8) + " " + utf8 + "=\"v\"/>";
+        const std::unique_ptr<DOM> parsed = DOMParser().ParseBytes(document);
+        ASSERT_FALSE(parsed->HasErrors());
+        XMLStringFormatter f;
+        f.EmptyTag(name, {{name, "v"}});
+        EXPECT_EQ(f.GetString(), "<" + name + " " + name + "=\"v\"/>\n");
+        EXPECT_EQ(XMLDomFormatter::RenderAsXMLString(*parsed), f.GetString());
+    }
+    XMLStringFormatter prefixed;
+    prefixed.EmptyTag("p:local", {{"xmlns:p", "urn:p"}});
+    EXPECT_EQ(prefixed.GetString(), TString("<p:local xmlns:p=\"urn:p\"/>\n"));
+}
+
 TEST(XmlWriter, RefusesWhatXmlCannotCarryAndKeepsTheDocument) {
     const TString bad[] = {TString(QChar(0x01)), TString(QChar(0)), TString(QChar(0xFFFF)),
                            TString(QChar(0xDC00)), TString("x") + QChar(0xD800)};
@@ -387,7 +409,20 @@ TEST(XmlWriter, RefusesWhatXmlCannotCarryAndKeepsTheDocument) {
         f.CloseTag();
         EXPECT_EQ(f.GetString(), TString("<r>\n</r>\n"));
     }
-    const TString badNames[] = {"", "1a", "a b", "a\"", "<a>", "a=b"};
+    const TString badNames[] = {"",
+                                "1a",
+                                "a b",
+                                "a\"",
+                                "<a>",
+                                "a=b",
+                                "-a",
+                                ".a",
+                                ":a",
+                                "a:",
+                                "a:b:c",
+                                "a:1b",
+                                TString::FromUtf8("\u00d7x"),
+                                TString("a") + QChar(0xD800)};
     for (const TString& name : badNames) {
         SCOPED_TRACE(name.ToUtf8());
         XMLStringFormatter f;
