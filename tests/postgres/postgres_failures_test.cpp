@@ -103,6 +103,8 @@ protected:
     void TearDown() override {
         FeatureFlags::Reset();
         Logging::SetStderrThreshold(m_threshold);
+        if (IsSkipped())
+            return;
         for (const TString& secret : secrets) {
             EXPECT_FALSE(log.Sink().AllText().contains(secret)) << secret.ToUtf8();
             EXPECT_FALSE(TString(QString::fromStdString(telemetry.Sink().AllText())).contains(secret));

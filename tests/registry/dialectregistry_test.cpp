@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace {
 // A registry of the test's own; the process-wide one is shared by every test.
@@ -110,6 +111,26 @@ TEST(DialectRegistry, FactoriesRunOutsideTheLockAndEveryTime) {
     EXPECT_EQ(registry.GetDialectByName("acme9"), Acme9());
     EXPECT_EQ(calls.load(), 3);
     EXPECT_EQ(registry.GetDialectByName("made-by-factory"), Acme8());
+}
+
+// A thread keeps the tables it last read; a lookup must still answer from the registry asked, as it stands
+// after its last registration, also when a new registry takes the place of a destroyed one.
+TEST(DialectRegistry, LookupsAnswerFromTheRegistryAskedAsItStandsNow) {
+    TestDialectRegistry first;
+    TestDialectRegistry second;
+    first.RegisterDialect(Acme8, "", "acme", V("8.0"), "");
+    EXPECT_EQ(first.GetBestDialect("acme", V("9"), ""), Acme8());
+    EXPECT_EQ(second.GetBestDialect("acme", V("9"), ""), nullptr);
+    first.RegisterDialect(Acme9, "", "acme", V("9.0"), "");
+    EXPECT_EQ(first.GetBestDialect("acme", V("9"), ""), Acme9());
+    first.UnregisterDialect("acme", V("9.0"), "");
+    EXPECT_EQ(first.GetBestDialect("acme", V("9"), ""), Acme8());
+    for (int round = 0; round < 3; ++round) {
+        auto fresh = std::make_unique<TestDialectRegistry>();
+        EXPECT_EQ(fresh->GetBestDialect("acme", V("9"), ""), nullptr);
+        fresh->RegisterDialect(Acme9, "", "acme", V("9.0"), "");
+        EXPECT_EQ(fresh->GetBestDialect("acme", V("9"), ""), Acme9());
+    }
 }
 
 class BaseDialectLookup : public HostContextTest {};

@@ -6,6 +6,7 @@
 
 #include "core/lookup.h"
 #include "core/strings.h"
+#include "core/sync.h"
 
 #include <memory>
 
@@ -17,10 +18,39 @@ namespace {
 IBaseDialect* Call(const DialectRegistry::DialectFactory& factory) {
     return factory ? factory() : nullptr;
 }
+
+uint64_t NextGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 } // namespace
 
-DialectRegistry::DialectRegistry() = default;
+DialectRegistry::DialectRegistry()
+    : m_tables(std::make_shared<const Tables>()), m_generation(NextGeneration()) {}
 DialectRegistry::~DialectRegistry() = default;
+
+const DialectRegistry::Tables& DialectRegistry::Current() const {
+    // One entry per thread: the tables stay alive while any thread still holds them, and a thread that
+    // looks up in a registry other than its last one just takes that one's tables.
+    thread_local struct {
+        uint64_t generation = 0;
+        std::shared_ptr<const Tables> tables;
+    } cache;
+    if (cache.generation != m_generation.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> guard(m_publishLock);
+        cache.tables = m_tables;
+        cache.generation = m_generation.load(std::memory_order_relaxed);
+    }
+    return *cache.tables;
+}
+
+template <class Edit> void DialectRegistry::Publish(Edit edit) {
+    std::lock_guard<std::mutex> guard(m_publishLock);
+    auto tables = std::make_shared<Tables>(*m_tables);
+    edit(*tables);
+    m_tables = std::move(tables);
+    m_generation.store(NextGeneration(), std::memory_order_release);
+}
 
 DialectRegistry* DialectRegistry::Singleton() {
     // Never destroyed: dialects may be looked up while the process shuts down.
@@ -35,29 +65,31 @@ DialectRegistry* DialectRegistry::Singleton() {
 void DialectRegistry::RegisterDialect(DialectFactory factory, const TString& name,
                                       const TString& dialectClass, VersionNumber version,
                                       const TString& qualifier) {
-    TReadWriteLock::WriteGuard guard(m_lock);
-    if (!name.isEmpty())
-        m_byName[name] = factory;
-    m_byClass[dialectClass][qualifier][std::move(version)] = std::move(factory);
+    Publish([&](Tables& tables) {
+        if (!name.isEmpty())
+            tables.byName[name] = factory;
+        tables.byClass[dialectClass][qualifier][std::move(version)] = std::move(factory);
+    });
 }
 
 void DialectRegistry::UnregisterDialect(const TString& dialectClass, VersionNumber version,
                                         const TString& qualifier) {
-    TReadWriteLock::WriteGuard guard(m_lock);
-    const auto cls = m_byClass.find(dialectClass);
-    if (cls == m_byClass.end())
-        return;
-    const auto qual = cls->second.find(qualifier);
-    if (qual != cls->second.end())
-        qual->second.erase(version);
+    Publish([&](Tables& tables) {
+        const auto cls = tables.byClass.find(dialectClass);
+        if (cls == tables.byClass.end())
+            return;
+        const auto qual = cls->second.find(qualifier);
+        if (qual != cls->second.end())
+            qual->second.erase(version);
+    });
 }
 
 template <class Pick>
 DialectRegistry::DialectFactory DialectRegistry::FindFactory(const TString& dialectClass,
                                                              const TString& qualifier, Pick pick) const {
-    TReadWriteLock::ReadGuard guard(m_lock);
-    const auto cls = m_byClass.find(dialectClass);
-    if (cls == m_byClass.end())
+    const Tables& tables = Current();
+    const auto cls = tables.byClass.find(dialectClass);
+    if (cls == tables.byClass.end())
         return nullptr;
     const auto qual = cls->second.find(qualifier);
     if (qual == cls->second.end())
@@ -85,14 +117,9 @@ IBaseDialect* DialectRegistry::GetExactDialect(const TString& dialectClass, Vers
 }
 
 IBaseDialect* DialectRegistry::GetDialectByName(const TString& name) const {
-    DialectFactory factory;
-    {
-        TReadWriteLock::ReadGuard guard(m_lock);
-        const auto it = m_byName.find(name);
-        if (it != m_byName.end())
-            factory = it->second;
-    }
-    return Call(factory);
+    const Tables& tables = Current();
+    const auto it = tables.byName.find(name);
+    return Call(it == tables.byName.end() ? DialectFactory() : it->second);
 }
 
 const IBaseDialect* DialectRegistry::GetBestOrBaseDialect(const TString& dialectClass, VersionNumber version,
@@ -103,22 +130,22 @@ const IBaseDialect* DialectRegistry::GetBestOrBaseDialect(const TString& dialect
 }
 
 std::vector<TString> DialectRegistry::GetDialectNameList() {
-    TReadWriteLock::ReadGuard guard(m_lock);
+    const Tables& tables = Current();
     std::vector<TString> names;
-    names.reserve(m_byName.size());
-    for (const auto& entry : m_byName)
+    names.reserve(tables.byName.size());
+    for (const auto& entry : tables.byName)
         names.push_back(entry.first);
     return names;
 }
 
 std::vector<TString> DialectRegistry::GetDialectsForGenericJdbc() {
-    // The class registry is asked after the lock is released: a provider that looks up a dialect while
-    // answering must not wait on a writer queued behind this reader.
+    // The classes are copied before the class registry is asked: a provider that looks up a dialect while
+    // answering replaces this thread's tables.
     std::vector<TString> classes;
     {
-        TReadWriteLock::ReadGuard guard(m_lock);
-        classes.reserve(m_byClass.size());
-        for (const auto& entry : m_byClass)
+        const Tables& tables = Current();
+        classes.reserve(tables.byClass.size());
+        for (const auto& entry : tables.byClass)
             classes.push_back(entry.first);
     }
     const Connect::IRegistry& registry = Connect::Registry::Instance();

@@ -1,8 +1,10 @@
 #pragma once
 // DialectRegistry: the process-wide table of dialect factories that connector modules fill, keyed by
-// data-source class, qualifier and version, and separately by dialect name. Lookups copy the chosen factory
-// under the read lock and call it after releasing it, so a factory may itself use the registry. The
-// registry never frees what a factory returns: a factory hands out a dialect that lives for the process.
+// data-source class, qualifier and version, and separately by dialect name. Registration publishes a new
+// immutable copy of the tables; lookups read the copy their thread last saw while it is still current, so
+// threads looking up at once share no written memory. A lookup copies the chosen factory and calls it
+// afterwards, so a factory may itself use the registry. The registry never frees what a factory returns: a
+// factory hands out a dialect that lives for the process.
 //
 // A connector module registers its dialects at start-up, for example:
 //     DialectRegistry::Singleton()->RegisterDialect([] { return &MyDialect::Shared(); }, "mydialect",
@@ -11,11 +13,13 @@
 #include "velconnect/dialects/ibasedialect.h"
 #include "velconnect/export.h"
 
-#include "core/sync.h"
 #include "core/version.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -57,13 +61,22 @@ protected:
 private:
     using VersionMap = std::map<VersionNumber, DialectFactory>;
     using QualifierMap = std::unordered_map<TString, VersionMap>;
+    struct Tables {
+        std::unordered_map<TString, QualifierMap> byClass;
+        std::unordered_map<TString, DialectFactory> byName;
+    };
 
-    // The factory of the entry found by `pick` in the version map of (class, qualifier), copied under
-    // the read lock; empty when there is none.
+    // The current tables as this thread last took them, taken again only after a registration.
+    const Tables& Current() const;
+    // Publishes `edit` applied to a copy of the current tables.
+    template <class Edit> void Publish(Edit edit);
+    // The factory of the entry found by `pick` in the version map of (class, qualifier); empty when there is
+    // none.
     template <class Pick>
     DialectFactory FindFactory(const TString& dialectClass, const TString& qualifier, Pick pick) const;
 
-    mutable TReadWriteLock m_lock;
-    std::unordered_map<TString, QualifierMap> m_byClass;
-    std::unordered_map<TString, DialectFactory> m_byName;
+    mutable std::mutex m_publishLock;
+    std::shared_ptr<const Tables> m_tables; // guarded by m_publishLock
+    // Unique across every registry of the process, so a thread's cached tables match exactly one.
+    std::atomic<uint64_t> m_generation;
 };
