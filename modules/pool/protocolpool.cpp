@@ -64,8 +64,15 @@ bool ProtocolPool::DescriptionEqual::operator()(const ConnectionInfo& a, const C
         return a == b;
     const auto same = [](const TString& x, const TString& y) {
         // Copies of one description share their texts: no need to read them.
-        return x.constData() == y.constData() ? x.size() == y.size() : std::equal_to<TString>()(x, y);
+        return x.isSharedWith(y) || std::equal_to<TString>()(x, y);
     };
+    // Copies of one description list their entries in the same order: try that first.
+    auto ai = a.begin();
+    for (auto bi = b.begin(); ai != a.end() && same(ai->first, bi->first) && same(ai->second, bi->second);
+         ++ai, ++bi) {
+    }
+    if (ai == a.end())
+        return true;
     for (const auto& [name, value] : a) {
         const auto it =
             std::find_if(b.begin(), b.end(), [&](const auto& entry) { return same(entry.first, name); });
@@ -135,14 +142,16 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
     for (;;) {
         if (!source.idle.empty()) {
             RefCntPtr<IProtocol> protocol = std::move(source.idle.back().protocol);
-            source.idle.back().membership->handedOut = true;
+            Membership* const membership = source.idle.back().membership;
+            membership->handedOut = true;
             source.idle.pop_back();
+            m_lastHandedOut = {protocol.get(), membership};
             lock.unlock();
             // Asking a data source when it last changed may take a while: not under the pool's lock.
             if (!freshnessTime || !IProtocol::ShouldRefreshProtocol(protocol, *freshnessTime))
                 return HandOut(source, std::move(protocol));
             lock.lock();
-            m_members.erase(protocol.get());
+            Forget(protocol.get());
             FreeSlot(source);
             lock.unlock();
             protocol.reset(); // closes it, outside the lock
@@ -162,7 +171,9 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
                 throw;
             }
             lock.lock();
-            m_members.emplace(protocol.get(), Membership{&source, true});
+            Membership& membership =
+                m_members.emplace(protocol.get(), Membership{&source, true}).first->second;
+            m_lastHandedOut = {protocol.get(), &membership};
             lock.unlock();
             return HandOut(source, std::move(protocol));
         }
@@ -181,6 +192,13 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
 }
 
 // Called with the lock held.
+void ProtocolPool::Forget(const IProtocol* protocol) {
+    m_members.erase(protocol);
+    if (m_lastHandedOut.protocol == protocol)
+        m_lastHandedOut = {};
+}
+
+// Called with the lock held.
 void ProtocolPool::FreeSlot(Source& source) {
     --source.open;
     if (source.waiting)
@@ -195,7 +213,7 @@ ProtocolRef ProtocolPool::HandOut(Source& source, RefCntPtr<IProtocol> protocol)
         // No handle was made (no thread context, or no memory) and the protocol, held by nobody else, went
         // with it: it no longer counts against the limit.
         std::lock_guard lock(m_mutex);
-        m_members.erase(handedOut);
+        Forget(handedOut);
         FreeSlot(source);
         throw;
     }
@@ -205,8 +223,13 @@ void ProtocolPool::ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t conte
     if (!protocol)
         return;
     std::unique_lock lock(m_mutex);
-    const auto it = m_members.find(protocol.get());
-    if (it == m_members.end() || !it->second.handedOut) {
+    Membership* membership = nullptr;
+    if (protocol.get() == m_lastHandedOut.protocol) {
+        membership = m_lastHandedOut.membership;
+    } else if (const auto it = m_members.find(protocol.get()); it != m_members.end()) {
+        membership = &it->second;
+    }
+    if (!membership || !membership->handedOut) {
         lock.unlock();
         LogMessage(Severity::Warning,
                    TFormatString("ProtocolPool: protocol-id=%1 from context %2 was not handed "
@@ -215,9 +238,9 @@ void ProtocolPool::ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t conte
                        .arg(static_cast<unsigned long long>(contextId)));
         return;
     }
-    it->second.handedOut = false;
-    Source& source = *it->second.source;
-    source.idle.push_back({std::move(protocol), &it->second});
+    membership->handedOut = false;
+    Source& source = *membership->source;
+    source.idle.push_back({std::move(protocol), membership});
     if (source.waiting)
         source.freed.notify_one();
 }
@@ -234,7 +257,7 @@ void ProtocolPool::CloseIdle() {
     for (const std::unique_ptr<Source>& source : m_ownedSources) {
         source->open -= int(source->idle.size());
         for (Source::Idle& idle : source->idle) {
-            m_members.erase(idle.protocol.get());
+            Forget(idle.protocol.get());
             closing.push_back(std::move(idle.protocol));
         }
         source->idle.clear();

@@ -74,6 +74,8 @@ private:
     Source& SourceFor(const ConnectionInfo& connection);
     ProtocolRef HandOut(Source& source, RefCntPtr<IProtocol> protocol);
     void FreeSlot(Source& source);
+    // Drops the membership of a protocol that is being closed.
+    void Forget(const IProtocol* protocol);
 
     Opener m_opener;
     RefCntPtr<ConnectionConfig> m_limits;
@@ -86,4 +88,9 @@ private:
     const ConnectionInfo* m_lastDescription = nullptr;
     Source* m_lastSource = nullptr;
     std::unordered_map<const IProtocol*, Membership> m_members;
+    // The protocol handed out last and its membership: a host usually gives back first what it took last.
+    struct {
+        const IProtocol* protocol = nullptr;
+        Membership* membership = nullptr;
+    } m_lastHandedOut;
 };

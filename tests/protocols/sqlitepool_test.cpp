@@ -255,6 +255,15 @@ TEST_F(ProtocolPoolTest, AProtocolFromElsewhereIsLoggedAndNotKept) {
     EXPECT_TRUE(
         log.Sink().AllText().contains("protocol-id=42 from context 5 was not handed out by this pool"));
     EXPECT_EQ(stranger->GetReferenceCount(), 1);
+
+    // One of its own given back a second time, straight after the first: kept once.
+    RefCntPtr<IProtocol> taken = pool->Acquire(Connection()).GetPtr();
+    EXPECT_EQ(pool->GetCounts(Connection()).idle, 1);
+    pool->ReleaseProtocol(taken, 6);
+    EXPECT_TRUE(log.Sink().AllText().contains(
+        "from context 6 was not handed out by this pool; it is closed, not kept"));
+    EXPECT_EQ(pool->GetCounts(Connection()).idle, 1);
+    EXPECT_EQ(pool->GetCounts(Connection()).open, 1);
 }
 
 // A host opens protocols for any registered class through the class registry, without naming the module.

@@ -36,6 +36,9 @@ inline int32_t Increment(std::atomic<int32_t>& count) {
     return previous + 1;
 }
 inline int32_t Decrement(std::atomic<int32_t>& count) {
+    // The last holder needs no atomic write: no other thread can reach the object to count it up again.
+    if (count.load(std::memory_order_acquire) == 1)
+        return 0;
     return count.fetch_sub(1, std::memory_order_acq_rel) - 1;
 }
 } // namespace RefCountDetail

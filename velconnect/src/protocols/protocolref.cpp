@@ -21,14 +21,70 @@ void LogReleaseError(const TString& message) {
                           ErrorSource::User, GrpcStatus::FailedPrecondition),
         ConnectivityErrorInfo(DataSourceExceptionType::Unknown));
 }
+
+// Under AddressSanitizer every owner goes to the allocator, so a handle used after its owner is gone is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeptOwners = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kKeptOwners = 0;
+#else
+constexpr int kKeptOwners = 4;
+#endif
+#else
+constexpr int kKeptOwners = 4;
+#endif
+
+// Plain data, so it can still be used while the thread's other thread-local objects are destroyed; once
+// the thread's guard has given the kept blocks back, nothing more is kept.
+struct KeptOwners {
+    void* blocks[kKeptOwners > 0 ? kKeptOwners : 1];
+    int count;
+    bool guarded; // the guard below is constructed
+    bool closed;
+};
+thread_local KeptOwners tKeptOwners;
+
+struct KeptOwnersGuard {
+    ~KeptOwnersGuard() {
+        tKeptOwners.closed = true;
+        while (tKeptOwners.count > 0)
+            ::operator delete(tKeptOwners.blocks[--tKeptOwners.count]);
+    }
+};
+thread_local KeptOwnersGuard tKeptOwnersGuard;
 } // namespace
 
-ProtocolOwner::ProtocolOwner(RefCntPtr<IProtocol> protocol) : m_protocol(std::move(protocol)) {
+void* ProtocolOwner::operator new(size_t size) {
+    KeptOwners& kept = tKeptOwners;
+    if (size == sizeof(ProtocolOwner) && kept.count > 0)
+        return kept.blocks[--kept.count];
+    return ::operator new(size);
+}
+
+void ProtocolOwner::operator delete(void* block, size_t size) noexcept {
+    KeptOwners& kept = tKeptOwners;
+    if (size == sizeof(ProtocolOwner) && kept.count < kKeptOwners && !kept.closed) {
+        if (!kept.guarded) {
+            static_cast<void>(&tKeptOwnersGuard); // gives the blocks back when the thread ends
+            kept.guarded = true;
+        }
+        kept.blocks[kept.count++] = block;
+        return;
+    }
+    ::operator delete(block);
+}
+
+ProtocolOwner::ProtocolOwner(RefCntPtr<IProtocol> protocol)
+    : m_protocol(std::move(protocol)), m_contextId(CurrentContextId()) {}
+
+uint64_t ProtocolOwner::CurrentContextId() {
     const ThreadContext* context = VelorixTls::GetThreadContext();
     VEL_LOGIC_ASSERT(context, "ThreadContext::IsSet()", kSource);
-    m_contextId = context->GetId();
     if (TSystem::IsDesktopMainThread())
         LogMessage(Severity::Debug, "Protocol acquired on the UI thread.");
+    return context->GetId();
 }
 
 ProtocolOwner::~ProtocolOwner() {

@@ -8,6 +8,7 @@
 
 #include "core/refcount.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class VELCONNECT_EXPORT ProtocolOwner : public RefCntObject {
@@ -21,7 +22,15 @@ public:
 
     const RefCntPtr<IProtocol>& GetProtocol() const { return m_protocol; }
 
+    // Every checkout makes an owner and every return drops one: freed owners are kept per thread for the
+    // next.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
 private:
+    // The calling thread's context id; logs an owner made on the UI thread.
+    static uint64_t CurrentContextId();
+
     RefCntPtr<IProtocol> m_protocol;
     uint64_t m_contextId;
 };
