@@ -171,8 +171,10 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
                 throw;
             }
             lock.lock();
+            // An entry may outlive a protocol that was closed on a thread without this pool as its session's
+            // (logged by its owner); a new protocol at the same address replaces it.
             Membership& membership =
-                m_members.emplace(protocol.get(), Membership{&source, true}).first->second;
+                m_members.insert_or_assign(protocol.get(), Membership{&source, true}).first->second;
             m_lastHandedOut = {protocol.get(), &membership};
             lock.unlock();
             return HandOut(source, std::move(protocol));

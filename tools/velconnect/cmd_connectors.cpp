@@ -106,6 +106,8 @@ void RunList(const ListOptions& o) {
         overrider.AddCollection(std::move(s.collection));
     }
     const auto merged = overrider.GetMergedCollection();
+    // From the lists just read: the process-wide registry would read them again and warn again.
+    const CloudFileConnectorsRegistry cloudFiles(*merged);
 
     nlohmann::json sourceRows = nlohmann::json::array();
     for (const auto& s : sources) {
@@ -119,7 +121,7 @@ void RunList(const ListOptions& o) {
         auto enablement = DynamicConnectorSettingsHelpers::DescribeConnectorEnablement(*c);
         // Some storage providers are offered only while a feature is on, whatever their list says.
         if (enablement.enabled && c->IsCloudFileConnectorInfo() &&
-            !CloudFileConnectorsRegistry::Get().IsValidCloudFileStorageProvider(c->className))
+            !cloudFiles.IsValidCloudFileStorageProvider(c->className))
             enablement = {false, "its cloud-file classes are offered only while their feature flag is on"};
         connectorRows.push_back({{"className", Utf8(c->className)},
                                  {"name", Utf8(c->name)},
