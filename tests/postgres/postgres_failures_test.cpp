@@ -272,6 +272,22 @@ TEST_F(PostgresFailures, PipelineFailureRollsBackEverything) {
     EXPECT_EQ(db.QueryValue("SELECT 1 + 1").text, TString("2"));
 }
 
+// A session the server ends in the middle of a pipeline is a disconnect, reported without waiting forever.
+TEST_F(PostgresFailures, PipelineOnATerminatedSession) {
+    PostgresConnection admin(pgtest::ServerAttributes()), db(pgtest::ServerAttributes());
+    const TString pid = db.QueryValue("SELECT pg_backend_pid()").text;
+    const ConnectivityException e = Failure([&] {
+        db.BeginPipeline();
+        db.Send("SELECT 1");
+        admin.Execute("SELECT pg_terminate_backend(" + pid + ")");
+        for (int i = 0; i < 10; ++i)
+            db.Send("SELECT 2");
+        db.EndPipeline();
+    });
+    EXPECT_EQ(e.GetType(), T::Disconnect) << e.GetConcatenatedMessages().ToUtf8();
+    EXPECT_FALSE(db.InPipeline());
+}
+
 class PostgresLoaderFailures : public PostgresFailures {
 protected:
     void SetUp() override {

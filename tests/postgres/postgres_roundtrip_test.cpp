@@ -243,7 +243,8 @@ TEST_F(PostgresRoundTrip, BulkLoaderStoresWhatTheInsertTextStores) {
          V::MakeTime(quarter), V::MakeDateTime(At(2024, 2, 29, 12, 0, 0, 5))},
     };
     for (const char* table : {"by_text", "by_loader"})
-        for (const TString& sql : dialect.FormatCreateTable(QualifiedName({TString(table)}), false, false, columns))
+        for (const TString& sql :
+             dialect.FormatCreateTable(QualifiedName({TString(table)}), false, false, columns))
             db->Execute(sql);
     for (const TString& sql : dialect.FormatBulkInsert("\"by_text\"", columns, rows, 0))
         db->Execute(sql);
