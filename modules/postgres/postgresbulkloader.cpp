@@ -67,6 +67,12 @@ public:
             array += '}';
         return m_arrays;
     }
+    size_t Bytes() const {
+        size_t bytes = 0;
+        for (const std::string& array : m_arrays)
+            bytes += array.size();
+        return bytes;
+    }
     void Clear() {
         for (std::string& array : m_arrays)
             array.assign(1, '{');
@@ -221,7 +227,7 @@ void PostgresBulkLoader::Add(const SQL::Tuple& row) {
                         m_dialect.QuoteIdentifier(m_columns[i].name) + " is a tuple, which no column holds",
                     TString());
         ++m_rows;
-        if (++m_rowsInBatch == m_rowsPerStatement)
+        if (++m_rowsInBatch == m_rowsPerStatement || m_writer->Bytes() >= kMaxBatchBytes)
             SendBatch();
     });
 }

@@ -30,6 +30,9 @@ public:
     // Rows sent in one statement unless the caller asks otherwise: large enough that a statement's own
     // cost is spread thin, small enough that the first batch reaches the server early.
     static constexpr size_t kDefaultRowsPerStatement = 5000;
+    // A batch is sent early once its arrays hold this many bytes: the server takes no value over 1 GB, and
+    // long texts should not make a batch hog memory.
+    static constexpr size_t kMaxBatchBytes = size_t(16) << 20;
 
     // `connection` and `dialect` must outlive the loader.
     PostgresBulkLoader(PostgresConnection& connection, const PostgresDialect& dialect, QualifiedName table,
