@@ -284,25 +284,21 @@ void PostgresConnection::EndPipeline() {
 }
 
 void PostgresConnection::Collect() {
-    // A statement's results end with a null; a failure's result comes first, so it is the one kept.
+    // A statement's results end with a null; the first failure is the one kept.
     ResultPtr failure;
-    int nulls = 0;
-    while (nulls == 0) {
-        PGresult* result = PQgetResult(m_conn);
-        const ExecStatusType status = result ? PQresultStatus(result) : PGRES_EMPTY_QUERY;
-        if (!result)
-            ++nulls;
-        else if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY &&
-                 !failure)
+    bool answered = false;
+    while (PGresult* result = PQgetResult(m_conn)) {
+        answered = true;
+        const ExecStatusType status = PQresultStatus(result);
+        if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+            status != PGRES_EMPTY_QUERY)
             failure.reset(result);
         else
             PQclear(result);
-        if (!result && !failure && PQstatus(m_conn) == CONNECTION_BAD)
-            FailPipeline(nullptr, m_inFlight.front());
     }
     const std::string sql = std::move(m_inFlight.front());
     m_inFlight.pop_front();
-    if (failure)
+    if (failure || !answered) // no answer at all: the connection is gone
         FailPipeline(failure.get(), sql);
 }
 

@@ -62,7 +62,7 @@ public:
     // the first failure the rest are skipped, everything since BeginPipeline is rolled back and Send or
     // EndPipeline throws the failure. Nothing else may run on the connection while a pipeline is open.
     void BeginPipeline();
-    // One statement (UTF-8), with `params` as the text values of $1, $2, ...
+    // One statement (UTF-8), with `params` as the text values of $1, $2, ...; rows it gives are dropped.
     void Send(const std::string& sql, const std::vector<std::string>& params = {});
     // Waits for every statement sent, commits and ends the pipeline; throws the first failure.
     void EndPipeline();
