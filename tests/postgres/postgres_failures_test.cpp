@@ -272,6 +272,28 @@ TEST_F(PostgresFailures, PipelineFailureRollsBackEverything) {
     EXPECT_EQ(db.QueryValue("SELECT 1 + 1").text, TString("2"));
 }
 
+TEST_F(PostgresFailures, CancelAPipelineFromAnotherThread) {
+    PostgresConnection db(pgtest::ServerAttributes());
+    const TString table = "vc_cancel_" + TString::Number(static_cast<long long>(::getpid()));
+    std::atomic<bool> failed{false};
+    std::thread canceller([&] {
+        while (!failed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            db.Cancel();
+        }
+    });
+    const ConnectivityException e = Failure([&] {
+        db.BeginPipeline();
+        db.Send("CREATE TABLE " + table.ToUtf8() + " (a int)");
+        db.Send("SELECT pg_sleep(30)");
+        db.EndPipeline();
+    });
+    failed = true;
+    canceller.join();
+    Expect(e, T::OperationCanceled, "ConnectivityStage::ExecuteQuery", "57014", "canceling statement");
+    EXPECT_TRUE(db.QueryValue("SELECT to_regclass('" + table + "')").IsNull());
+}
+
 // A session the server ends in the middle of a pipeline is a disconnect, reported without waiting forever.
 TEST_F(PostgresFailures, PipelineOnATerminatedSession) {
     PostgresConnection admin(pgtest::ServerAttributes()), db(pgtest::ServerAttributes());
