@@ -3,8 +3,10 @@
 // INSERT text (VELCONNECT_BENCH_KNEX_SQL names the file). Each iteration loads an empty table; writing the
 // text is part of the time. Needs a server: bench/peers/pg_load.sh runs it beside a throw-away one.
 #include "benchrows.h"
+#include "postgres/postgresbulkloader.h"
 #include "postgres/postgresconnection.h"
 #include "postgres/postgresdialect.h"
+#include "velconnect/dialects/bulkinsertwriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 using namespace benchrows;
@@ -37,16 +41,38 @@ std::unique_ptr<PostgresConnection> Connect(benchmark::State& state) {
                                        {"sslmode", "disable"}});
 }
 
-// Runs `load` on an empty table each iteration, then checks that every row arrived.
+// CPU seconds the server process `pid` has used (it runs on this machine, beside the benchmark).
+double ServerCpuSeconds(const TString& pid) {
+    std::ifstream file("/proc/" + pid.ToUtf8() + "/stat");
+    std::string line;
+    std::getline(file, line);
+    // Fields after the command name's closing parenthesis; utime and stime are the 12th and 13th.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i)
+        fields >> skip;
+    long user = 0, system = 0;
+    fields >> user >> system;
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Runs `load` on an empty table each iteration, then checks that every row arrived. Reports the server
+// process's CPU time per load beside the client's.
 template <class Load> void Measure(benchmark::State& state, Load load) {
     const std::unique_ptr<PostgresConnection> db = Connect(state);
     if (!db)
         return;
+    const TString pid = db->QueryValue("SELECT pg_backend_pid()").text;
+    double serverCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         db->Execute(kCreate);
+        const double before = ServerCpuSeconds(pid);
         state.ResumeTiming();
         load(*db);
+        state.PauseTiming();
+        serverCpu += ServerCpuSeconds(pid) - before;
+        state.ResumeTiming();
     }
     long long ids = 0;
     int notes = 0;
@@ -61,6 +87,7 @@ template <class Load> void Measure(benchmark::State& state, Load load) {
         state.SkipWithError("the table does not hold the rows");
     state.counters["rows_per_second"] =
         benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["server_cpu_ms"] = 1e3 * serverCpu / double(state.iterations());
 }
 
 void BM_PostgresBulkInsert(benchmark::State& state) {
@@ -75,6 +102,49 @@ BENCHMARK(BM_PostgresBulkInsert)
     ->Arg(1 << 16)
     ->Arg(1 << 20)
     ->Arg(0)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same statements pipelined in one transaction: each is sent as soon as it is written, while the server
+// runs the one before.
+void BM_PostgresBulkInsertPipelined(benchmark::State& state) {
+    const PostgresDialect dialect;
+    const size_t maxLength = size_t(state.range(0));
+    Measure(state, [&](PostgresConnection& db) {
+        db.BeginPipeline();
+        BulkInsertWriterUtf8 writer(dialect, "\"t\"", Data().columns, maxLength,
+                                    [&db](std::string&& sql) { db.Send(sql); });
+        for (const SQL::Tuple& row : Data().tuples)
+            writer.Add(row);
+        writer.Finish();
+        db.EndPipeline();
+    });
+}
+BENCHMARK(BM_PostgresBulkInsertPipelined)
+    ->Arg(1 << 14)
+    ->Arg(1 << 16)
+    ->Arg(1 << 18)
+    ->Arg(1 << 20)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The module's loader: INSERT ... SELECT FROM unnest of one array per column, pipelined, one transaction.
+void BM_PostgresBulkLoader(benchmark::State& state) {
+    const PostgresDialect dialect;
+    Measure(state, [&](PostgresConnection& db) {
+        PostgresBulkLoader loader(db, dialect, QualifiedName({"t"}), Data().columns, size_t(state.range(0)));
+        loader.Begin();
+        for (const SQL::Tuple& row : Data().tuples)
+            loader.Add(row);
+        loader.Commit();
+    });
+}
+BENCHMARK(BM_PostgresBulkLoader)
+    ->Arg(1000)
+    ->Arg(PostgresBulkLoader::kDefaultRowsPerStatement)
+    ->Arg(20000)
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,10 @@ const char* const kClass = "postgres";
 const char* const kDriverName = "libpq";
 // How long opening a connection may take, the handshake included.
 constexpr std::chrono::seconds kConnectTimeout(20);
+// Pipelined statements sent and not yet answered: enough to keep the server busy while the next is
+// written, few enough that the server's answers never fill the socket while the client is still sending.
+constexpr size_t kMaxInFlight = 4;
+const char* const kSavepoint = "velconnect_pipeline";
 
 const VelorixError& ConnectError() {
     static const VelorixError error = VelorixError::MakeError("PostgresConnection", "AutoGen", 0x5C0A7E01);
@@ -149,6 +154,8 @@ PostgresConnection::~PostgresConnection() {
 }
 
 PGresult* PostgresConnection::Exec(const TString& sql, bool copyIn) {
+    if (m_pipelined)
+        ThrowUnsupported("A pipeline is open on this connection: statements go through Send.", false, sql);
     if (HasNul(sql))
         ThrowUnsupported("PostgreSQL cannot receive a statement that holds a NUL character.", false, sql);
     m_cancelRequested = false;
@@ -233,6 +240,101 @@ void PostgresConnection::Cancel() {
         PQcancel(m_cancel, error, sizeof error);
 }
 
+void PostgresConnection::BeginPipeline() {
+    if (m_pipelined)
+        ThrowUnsupported("A pipeline is already open on this connection.", false, TString());
+    m_savepoint = PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    if (PQenterPipelineMode(m_conn) != 1)
+        ThrowQueryFailure(nullptr, TString());
+    m_pipelined = true;
+    m_cancelRequested = false;
+    Send(m_savepoint ? std::string("SAVEPOINT ") + kSavepoint : std::string("BEGIN"));
+}
+
+void PostgresConnection::Send(const std::string& sql, const std::vector<std::string>& params) {
+    VEL_LOGIC_ASSERT(m_pipelined, "Send inside a pipeline", "modules/postgres/PostgresConnection");
+    // libpq reads C strings: a NUL would silently cut what is sent.
+    const auto hasNul = [](const std::string& text) {
+        return text.find('\0') != std::string::npos;
+    };
+    if (hasNul(sql) || std::any_of(params.begin(), params.end(), hasNul)) {
+        RollBackPipeline();
+        ThrowUnsupported("PostgreSQL cannot receive a statement or value that holds a NUL character.", false,
+                         QString::fromUtf8(sql.data(), int(sql.size())));
+    }
+    std::vector<const char*> values(params.size());
+    for (size_t i = 0; i < params.size(); ++i)
+        values[i] = params[i].c_str();
+    // The flush request has the server send each statement's result as soon as it has one.
+    if (PQsendQueryParams(m_conn, sql.c_str(), int(params.size()), nullptr, values.data(), nullptr, nullptr,
+                          0) != 1 ||
+        PQsendFlushRequest(m_conn) != 1 || PQflush(m_conn) != 0)
+        FailPipeline(nullptr, sql);
+    m_inFlight.push_back(sql);
+    while (m_inFlight.size() > kMaxInFlight)
+        Collect();
+}
+
+void PostgresConnection::EndPipeline() {
+    VEL_LOGIC_ASSERT(m_pipelined, "EndPipeline after BeginPipeline", "modules/postgres/PostgresConnection");
+    Send(m_savepoint ? std::string("RELEASE ") + kSavepoint : std::string("COMMIT"));
+    while (!m_inFlight.empty())
+        Collect();
+    Drain();
+}
+
+void PostgresConnection::Collect() {
+    // A statement's results end with a null; the first failure is the one kept.
+    ResultPtr failure;
+    bool answered = false;
+    while (PGresult* result = PQgetResult(m_conn)) {
+        answered = true;
+        const ExecStatusType status = PQresultStatus(result);
+        if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+            status != PGRES_EMPTY_QUERY)
+            failure.reset(result);
+        else
+            PQclear(result);
+    }
+    const std::string sql = std::move(m_inFlight.front());
+    m_inFlight.pop_front();
+    if (failure || !answered) // no answer at all: the connection is gone
+        FailPipeline(failure.get(), sql);
+}
+
+void PostgresConnection::FailPipeline(const PGresult* result, const std::string& sql) {
+    // libpq's message is read before the rollback replaces it.
+    const TString libpqMessage = Trimmed(PQerrorMessage(m_conn));
+    RollBackPipeline();
+    ThrowQueryFailure(result, QString::fromUtf8(sql.data(), int(sql.size())), libpqMessage);
+}
+
+void PostgresConnection::Drain() noexcept {
+    PQpipelineSync(m_conn);
+    // Up to the sync's result; two nulls in a row mean nothing more will come (a lost connection).
+    for (int nulls = 0; nulls < 2;) {
+        PGresult* result = PQgetResult(m_conn);
+        nulls = result ? 0 : nulls + 1;
+        const bool synced = result && PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+        PQclear(result);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    m_inFlight.clear();
+    m_pipelined = false;
+}
+
+void PostgresConnection::RollBackPipeline() noexcept {
+    if (!m_pipelined)
+        return;
+    Drain();
+    const std::string rollback = m_savepoint
+                                     ? std::string("ROLLBACK TO ") + kSavepoint + "; RELEASE " + kSavepoint
+                                     : std::string("ROLLBACK");
+    PQclear(PQexec(m_conn, rollback.c_str()));
+}
+
 TString PostgresConnection::GetServerVersion() const {
     return QString::fromUtf8(PQparameterStatus(m_conn, "server_version"));
 }
@@ -250,11 +352,13 @@ void PostgresConnection::ThrowConnectFailure(const TString& libpqMessage) const 
     Throw(Classify(sqlState, true, false, message), message.trimmed(), sqlState, TString());
 }
 
-void PostgresConnection::ThrowQueryFailure(const PGresult* result, const TString& sql) const {
+void PostgresConnection::ThrowQueryFailure(const PGresult* result, const TString& sql,
+                                           const TString& libpqMessage) const {
     // Without an answer from the server (no SQLSTATE) the connection is gone: libpq's message tells why.
-    const TString message =
-        Trimmed(result && PQresultErrorField(result, PG_DIAG_SQLSTATE) ? PQresultErrorMessage(result)
-                                                                       : PQerrorMessage(m_conn));
+    const TString message = result && PQresultErrorField(result, PG_DIAG_SQLSTATE)
+                                ? Trimmed(PQresultErrorMessage(result))
+                            : libpqMessage.isEmpty() ? Trimmed(PQerrorMessage(m_conn))
+                                                     : libpqMessage;
     const TString sqlState = Trimmed(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
     Throw(Classify(sqlState, false, m_cancelRequested, message), message, sqlState, sql);
 }

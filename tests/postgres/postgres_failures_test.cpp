@@ -2,6 +2,8 @@
 // user expects, and the server's message; no password reaches a message, a log line or a telemetry event.
 #include "pg_fixture.h"
 
+#include "postgresbulkloader.h"
+
 #include "core/context.h"
 #include "core/logging.h"
 #include "core/telemetry.h"
@@ -238,6 +240,181 @@ TEST_F(PostgresFailures, PermissionSerialisationAndATerminatedSession) {
     EXPECT_EQ(gone.GetType(), T::Disconnect) << gone.GetConcatenatedMessages().ToUtf8();
     EXPECT_TRUE(gone.IsDisconnectedError());
     admin.Execute("DROP TABLE " + table + "; DROP ROLE " + role);
+}
+
+// A failing statement in a pipeline skips the rest and rolls back every statement before it.
+TEST_F(PostgresFailures, PipelineFailureRollsBackEverything) {
+    PostgresConnection db(pgtest::ServerAttributes());
+    const TString table = "vc_pipe_" + TString::Number(static_cast<long long>(::getpid()));
+    const std::string t = table.ToUtf8();
+    const ConnectivityException e = Failure([&] {
+        db.BeginPipeline();
+        db.Send("CREATE TABLE " + t + " (a int)");
+        db.Send("INSERT INTO " + t + " VALUES ($1)", {"1"});
+        db.Send("INSERT INTO " + t + " VALUES (1 / $1::int)", {"0"});
+        db.Send("INSERT INTO " + t + " VALUES (3)");
+        db.EndPipeline();
+    });
+    Expect(e, T::ArithmeticAbort, "ConnectivityStage::ExecuteQuery", "22012", "division by zero");
+    EXPECT_EQ(e.GetQueryString(), "INSERT INTO " + table + " VALUES (1 / $1::int)");
+    EXPECT_FALSE(db.InPipeline());
+    EXPECT_TRUE(db.QueryValue("SELECT to_regclass('" + table + "')").IsNull());
+
+    // Statements of their own and a second pipeline are refused while one is open.
+    db.BeginPipeline();
+    Expect(Failure([&] { db.Execute("SELECT 1"); }), T::UnsupportedOperation,
+           "ConnectivityStage::ExecuteQuery", "", "pipeline is open");
+    Expect(Failure([&] { db.BeginPipeline(); }), T::UnsupportedOperation, "ConnectivityStage::ExecuteQuery",
+           "", "pipeline is already open");
+    db.Send("CREATE TABLE " + t + " (a int)");
+    db.RollBackPipeline();
+    EXPECT_TRUE(db.QueryValue("SELECT to_regclass('" + table + "')").IsNull());
+    EXPECT_EQ(db.QueryValue("SELECT 1 + 1").text, TString("2"));
+}
+
+TEST_F(PostgresFailures, CancelAPipelineFromAnotherThread) {
+    PostgresConnection db(pgtest::ServerAttributes());
+    const TString table = "vc_cancel_" + TString::Number(static_cast<long long>(::getpid()));
+    std::atomic<bool> failed{false};
+    std::thread canceller([&] {
+        while (!failed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            db.Cancel();
+        }
+    });
+    const ConnectivityException e = Failure([&] {
+        db.BeginPipeline();
+        db.Send("CREATE TABLE " + table.ToUtf8() + " (a int)");
+        db.Send("SELECT pg_sleep(30)");
+        db.EndPipeline();
+    });
+    failed = true;
+    canceller.join();
+    Expect(e, T::OperationCanceled, "ConnectivityStage::ExecuteQuery", "57014", "canceling statement");
+    EXPECT_TRUE(db.QueryValue("SELECT to_regclass('" + table + "')").IsNull());
+}
+
+// A session the server ends in the middle of a pipeline is a disconnect, reported without waiting forever.
+TEST_F(PostgresFailures, PipelineOnATerminatedSession) {
+    PostgresConnection admin(pgtest::ServerAttributes()), db(pgtest::ServerAttributes());
+    const TString pid = db.QueryValue("SELECT pg_backend_pid()").text;
+    const ConnectivityException e = Failure([&] {
+        db.BeginPipeline();
+        db.Send("SELECT 1");
+        admin.Execute("SELECT pg_terminate_backend(" + pid + ")");
+        for (int i = 0; i < 10; ++i)
+            db.Send("SELECT 2");
+        db.EndPipeline();
+    });
+    EXPECT_EQ(e.GetType(), T::Disconnect) << e.GetConcatenatedMessages().ToUtf8();
+    EXPECT_FALSE(db.InPipeline());
+}
+
+class PostgresLoaderFailures : public PostgresFailures {
+protected:
+    void SetUp() override {
+        PostgresFailures::SetUp();
+        if (IsSkipped())
+            return;
+        db = std::make_unique<PostgresConnection>(pgtest::ServerAttributes());
+        table = QualifiedName({"vc_load_" + TString::Number(static_cast<long long>(::getpid()))});
+        columns = {SQL::ColumnDefinition("id", DataType::Int),
+                   SQL::ColumnDefinition("name", DataType::String)};
+        columns[0].nullable = false;
+    }
+
+    // Loads `rows` two per statement into a table the load creates; a failure is thrown.
+    void Load(const std::vector<SQL::Tuple>& rows) {
+        PostgresBulkLoader loader(*db, dialect, table, columns, 2);
+        loader.Begin(dialect.FormatCreateTable(table, false, false, columns));
+        for (const SQL::Tuple& row : rows)
+            loader.Add(row);
+        loader.Commit();
+    }
+
+    bool TableExists() {
+        return !db->QueryValue("SELECT to_regclass(" +
+                               dialect.QuoteStringLiteral(dialect.QuoteIdentifier(table)) + ")")
+                    .IsNull();
+    }
+
+    static SQL::Tuple Row(const DataValue& id, const TString& name) {
+        return {id, DataValue::MakeString(name)};
+    }
+
+    PostgresDialect dialect;
+    std::unique_ptr<PostgresConnection> db;
+    QualifiedName table;
+    SQL::Columns columns;
+};
+
+TEST_F(PostgresLoaderFailures, AFailingRowRollsBackTheWholeLoad) {
+    const char* query = "ConnectivityStage::ExecuteQuery";
+    const auto five = [](const DataValue& fourth) {
+        std::vector<SQL::Tuple> rows;
+        for (int i = 1; i <= 5; ++i)
+            rows.push_back(Row(i == 4 ? fourth : DataValue::MakeInt(i), "row " + TString::Number(i)));
+        return rows;
+    };
+    Expect(Failure([&] { Load(five(DataValue::Null(DataType::Int))); }), T::Unknown, query, "23502",
+           "null value in column \"id\"");
+    EXPECT_FALSE(TableExists());
+
+    // The server quotes the value it could not read: the password in it is masked.
+    const TString password = pgtest::Env("VELCONNECT_PG_PASSWORD");
+    Expect(Failure([&] { Load(five(DataValue::MakeString(password))); }), T::Unknown, query, "22P02",
+           "invalid input syntax for type bigint");
+    EXPECT_FALSE(TableExists());
+
+    Expect(Failure([&] { Load(five(DataValue::MakeTuple({DataValue::MakeInt(1)}))); }),
+           T::UnsupportedOperation, query, "", "Cannot load row 4 into");
+    EXPECT_FALSE(TableExists());
+
+    const ConnectivityException nul = Failure([&] {
+        Load({Row(DataValue::MakeInt(1), "ok"), Row(DataValue::MakeInt(2), QString("a") + QChar(0) + "b")});
+    });
+    Expect(nul, T::UnsupportedOperation, query, "", "NUL character");
+    EXPECT_FALSE(TableExists());
+    EXPECT_EQ(db->QueryValue("SELECT 1 + 1").text, TString("2"));
+}
+
+TEST_F(PostgresLoaderFailures, ALoadNotCommittedLeavesNothing) {
+    {
+        PostgresBulkLoader loader(*db, dialect, table, columns, 2);
+        loader.Begin(dialect.FormatCreateTable(table, false, false, columns));
+        for (int i = 1; i <= 5; ++i)
+            loader.Add(Row(DataValue::MakeInt(i), "kept?"));
+    }
+    EXPECT_FALSE(db->InPipeline());
+    EXPECT_FALSE(TableExists());
+}
+
+// Inside the caller's transaction a failed load undoes only itself; the caller's work stays and commits.
+TEST_F(PostgresLoaderFailures, AFailedLoadLeavesTheCallersTransactionUsable) {
+    db->Execute("BEGIN");
+    for (const TString& sql : dialect.FormatCreateTable(table, false, false, columns))
+        db->Execute(sql);
+    db->Execute(dialect.FormatInsert(table, columns, Row(DataValue::MakeInt(100), "the caller's")));
+    const ConnectivityException e = Failure([&] {
+        PostgresBulkLoader loader(*db, dialect, table, columns, 2);
+        loader.Begin();
+        loader.Add(Row(DataValue::MakeInt(1), "loaded"));
+        loader.Add(Row(DataValue::Null(DataType::Int), "refused"));
+        loader.Commit();
+    });
+    Expect(e, T::Unknown, "ConnectivityStage::ExecuteQuery", "23502", "null value in column \"id\"");
+    {
+        PostgresBulkLoader loader(*db, dialect, table, columns, 2);
+        loader.Begin();
+        loader.Add(Row(DataValue::MakeInt(2), "loaded"));
+        loader.Commit();
+    }
+    db->Execute("COMMIT");
+    EXPECT_EQ(db->QueryValue("SELECT string_agg(id || ' ' || name, '|' ORDER BY id) FROM " +
+                             dialect.QuoteIdentifier(table))
+                  .text,
+              TString("2 loaded|100 the caller's"));
+    db->Execute("DROP TABLE " + dialect.QuoteIdentifier(table));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // come back bit for bit; selects, joins, unions and windows give the answers they must.
 #include "pg_fixture.h"
 
+#include "postgresbulkloader.h"
+#include "velconnect/dialects/bulkinsertwriter.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -188,6 +191,95 @@ TEST_F(PostgresRoundTrip, LengthBoundedBulkInsertGivesBackEveryValue) {
     for (const TString& s : statements)
         EXPECT_TRUE(s.size() < 300 || !s.contains(",\n\t(")) << s.ToUtf8();
     ExpectTableHoldsRows();
+}
+
+TEST_F(PostgresRoundTrip, PipelinedBulkInsertGivesBackEveryValue) {
+    for (const TString& sql : dialect.FormatCreateTable(QualifiedName({"t"}), false, false, columns))
+        db->Execute(sql);
+    db->BeginPipeline();
+    BulkInsertWriterUtf8 writer(dialect, "\"t\"", columns, 300, [&](std::string&& sql) { db->Send(sql); });
+    for (const SQL::Tuple& row : rows)
+        writer.Add(row);
+    writer.Finish();
+    db->EndPipeline();
+    EXPECT_FALSE(db->InPipeline());
+    ExpectTableHoldsRows();
+}
+
+// Batches of one row, of a few, of exactly every row and of more than every row.
+TEST_F(PostgresRoundTrip, BulkLoaderGivesBackEveryValue) {
+    ASSERT_EQ(rows.size(), 11u);
+    for (const size_t batch : {1, 4, 11, 12}) {
+        SCOPED_TRACE("rows per statement " + std::to_string(batch));
+        PostgresBulkLoader loader(*db, dialect, QualifiedName({"t"}), columns, batch);
+        loader.Begin(dialect.FormatCreateTable(QualifiedName({"t"}), false, false, columns));
+        for (const SQL::Tuple& row : rows)
+            loader.Add(row);
+        loader.Commit();
+        EXPECT_EQ(loader.RowCount(), 11u);
+        ExpectTableHoldsRows();
+        db->Execute("DROP TABLE t");
+    }
+}
+
+// Values the loader does not write the common way (texts that look like array syntax, years outside 1 to
+// 9999, reals written with a set number of decimals, times) are stored as the dialect's INSERT stores them.
+TEST_F(PostgresRoundTrip, BulkLoaderStoresWhatTheInsertTextStores) {
+    columns = {Column("id", DataType::Int), Column("s", DataType::String), Column("d", DataType::Date),
+               Column("r", DataType::Real), Column("tm", DataType::Time),  Column("ts", DataType::DateTime)};
+    Time quarter;
+    quarter.hour = 8, quarter.minute = 5, quarter.millisecond = 250;
+    using V = DataValue;
+    rows = {
+        {V::MakeInt(1), V::MakeString("NULL"), V::MakeDate(Date(0, 3, 1)), V::MakeReal(1.0 / 3, 1, 3),
+         V::MakeTime(quarter), V::MakeDateTime(At(0, 12, 31, 23, 59, 59, 999, 999))},
+        {V::MakeInt(2), V::MakeString("{a,b}"), V::MakeDate(Date(-99, 1, 1)), V::MakeReal(2.5, 1, 2),
+         V::MakeTime(Time()), V::MakeDateTime(At(10000, 1, 1, 0, 0, 0))},
+        {V::MakeInt(3), V::MakeString(" padded , \"quoted\" \\ "), V::MakeDate(Date(10000, 1, 1)),
+         V::MakeReal(-0.0), V::Null(DataType::Time), V::MakeDateTime(At(1, 1, 1, 0, 0, 0, 0, 1))},
+        {V::MakeInt(4), V::MakeString(QString::fromUtf8("\xC3\xA9 \"} {\\")), V::MakeDate(Date(1, 1, 1)),
+         V::MakeReal(1e-310), V::MakeTime(quarter), V::Null(DataType::DateTime)},
+        {V::MakeInt(5), V::MakeString(""), V::Null(DataType::Date), V::MakeReal(123456789.125, 9, 0),
+         V::MakeTime(quarter), V::MakeDateTime(At(2024, 2, 29, 12, 0, 0, 5))},
+    };
+    for (const char* table : {"by_text", "by_loader"})
+        for (const TString& sql :
+             dialect.FormatCreateTable(QualifiedName({TString(table)}), false, false, columns))
+            db->Execute(sql);
+    for (const TString& sql : dialect.FormatBulkInsert("\"by_text\"", columns, rows, 0))
+        db->Execute(sql);
+    PostgresBulkLoader loader(*db, dialect, QualifiedName({"by_loader"}), columns, 2);
+    loader.Begin();
+    for (const SQL::Tuple& row : rows)
+        loader.Add(row);
+    loader.Commit();
+
+    const TString all = "SELECT id, s, d::text, r::text, tm::text, ts::text FROM ";
+    const std::vector<PostgresConnection::Row> text = db->Query(all + "by_text ORDER BY id"),
+                                               loaded = db->Query(all + "by_loader ORDER BY id");
+    ASSERT_EQ(loaded.size(), 5u);
+    ASSERT_EQ(text.size(), 5u);
+    for (size_t r = 0; r < 5; ++r)
+        for (size_t c = 0; c < 6; ++c) {
+            EXPECT_EQ(loaded[r][c].IsNull(), text[r][c].IsNull()) << r << " " << c;
+            EXPECT_EQ(loaded[r][c].text, text[r][c].text) << r << " " << c;
+        }
+    // Spelled out for the awkward ones.
+    EXPECT_EQ(loaded[0][1].text, TString("NULL"));
+    EXPECT_FALSE(loaded[0][1].IsNull());
+    EXPECT_EQ(loaded[0][2].text, TString("0001-03-01 BC"));
+    EXPECT_EQ(loaded[0][3].text, TString("0.333"));
+    EXPECT_EQ(loaded[0][4].text, TString("08:05:00.25"));
+    EXPECT_EQ(loaded[1][1].text, TString("{a,b}"));
+    EXPECT_EQ(loaded[1][2].text, TString("0100-01-01 BC"));
+    EXPECT_EQ(loaded[1][5].text, TString("10000-01-01 00:00:00"));
+    EXPECT_EQ(loaded[2][1].text, TString(" padded , \"quoted\" \\ "));
+    EXPECT_EQ(loaded[2][3].text, TString("-0"));
+    EXPECT_EQ(loaded[3][1].text, TString(QString::fromUtf8("\xC3\xA9 \"} {\\")));
+    EXPECT_TRUE(loaded[3][5].IsNull());
+    EXPECT_EQ(loaded[4][1].text, TString(""));
+    EXPECT_FALSE(loaded[4][1].IsNull());
+    EXPECT_EQ(loaded[4][3].text, TString("123456789"));
 }
 
 TEST_F(PostgresRoundTrip, ColumnTypesAreTheOnesAUserExpects) {
