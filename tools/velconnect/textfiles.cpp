@@ -82,7 +82,20 @@ std::string TextFileReader::Where(size_t offset) const {
            std::to_string(m_consumed + offset - lineStart + 1) + ": ";
 }
 
-bool TextFileReader::Next(TString& piece) {
+void TextFileReader::Consume() {
+    for (const char* at = m_bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', m_handed - size_t(at - m_bytes.data()))));
+         ++at) {
+        ++m_line;
+        m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
+    }
+    m_consumed += m_handed;
+    m_bytes.erase(0, m_handed);
+    m_handed = 0;
+}
+
+bool TextFileReader::Next(std::string_view& piece) {
+    Consume();
     if (m_end && m_bytes.empty())
         return false;
     ReadPiece();
@@ -108,22 +121,26 @@ bool TextFileReader::Next(TString& piece) {
     if (nul != std::string_view::npos)
         throw Failure(Where(offset + nul) + "a NUL byte; the file is not text");
     if (m_encoding == Encoding::Latin1) {
-        piece = TString::FromLatin1(std::string(bytes));
+        m_converted.clear();
+        for (const char c : bytes) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < 0x80) {
+                m_converted += c;
+            } else {
+                m_converted += char(0xC0 | (code >> 6));
+                m_converted += char(0x80 | (code & 0x3F));
+            }
+        }
+        piece = m_converted;
     } else {
         const size_t bad = FindInvalidUtf8(bytes);
         if (bad != std::string_view::npos)
             throw Failure(Where(offset + bad) + "not UTF-8 (byte 0x" +
                           HexByte(static_cast<unsigned char>(bytes[bad])) +
                           "); for a Latin-1 file, give --encoding latin1");
-        piece = TString::FromUtf8(bytes.data(), bytes.size());
+        piece = bytes;
     }
-    for (const char* at = m_bytes.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', usable - size_t(at - m_bytes.data())))); ++at) {
-        ++m_line;
-        m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
-    }
-    m_consumed += usable;
-    m_bytes.erase(0, usable);
+    m_handed = usable;
     return true;
 }
 
@@ -131,24 +148,41 @@ void TextFileReader::Rewind() {
     if (!m_regularFile || ::lseek(m_fd, 0, SEEK_SET) != 0)
         throw Failure("cannot read " + DisplayName(m_path) + " twice: it is no regular file");
     m_bytes.clear();
+    m_handed = 0;
     m_end = false;
     m_consumed = 0;
     m_line = 1;
     m_lineStart = 0;
 }
 
-TString ReadTextFile(const std::string& path, Encoding encoding) {
+namespace {
+// The whole file, each piece appended to the text; files too large to hold are refused.
+template <class Text, class Append>
+Text ReadWhole(const std::string& path, Encoding encoding, Append append) {
     TextFileReader reader(path, encoding);
     if (reader.Size() > kMaxFileBytes)
         throw Failure(DisplayName(path) + " is larger than the tool reads (1 GB)");
-    TString text, piece;
-    text.reserve(int(reader.Size()));
+    Text text;
+    text.reserve(decltype(text.size())(reader.Size()));
+    std::string_view piece;
     while (reader.Next(piece)) {
         if (reader.BytesRead() > kMaxFileBytes)
             throw Failure(DisplayName(path) + " is larger than the tool reads (1 GB)");
-        text += piece;
+        append(text, piece);
     }
     return text;
+}
+} // namespace
+
+TString ReadTextFile(const std::string& path, Encoding encoding) {
+    return ReadWhole<TString>(path, encoding, [](TString& text, std::string_view piece) {
+        text += TString::FromUtf8(piece.data(), piece.size());
+    });
+}
+
+std::string ReadUtf8File(const std::string& path, Encoding encoding) {
+    return ReadWhole<std::string>(path, encoding,
+                                  [](std::string& text, std::string_view piece) { text += piece; });
 }
 
 std::vector<TString> Lines(const TString& text) {
