@@ -65,7 +65,8 @@ void RunLoad(const LoadOptions& o) {
     const QualifiedName name({table});
     size_t rows = 0;
     try {
-        SQLiteDatabase database(databasePath, SQLiteDatabase::OpenMode::ReadWriteCreate);
+        SQLiteDatabase database(databasePath, SQLiteDatabase::OpenMode::ReadWriteCreate,
+                                SQLiteDatabase::Sharing::OneThreadAtATime);
         // The write lock from the start: no one else creates the table between the check and the load.
         // Closing the database without COMMIT rolls back.
         database.Execute("BEGIN IMMEDIATE");
