@@ -9,6 +9,10 @@
 #include <charconv>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tool {
 
 CsvParser::CsvParser(const std::string& nullText, std::string path, RecordSink sink)
@@ -19,19 +23,64 @@ void CsvParser::Fail(const std::string& what) const {
     throw Failure(m_path + ":" + std::to_string(m_line) + ": " + what);
 }
 
+namespace {
+// The end of a run of field text: the first of the `stops` characters, or `end`. Sixteen bytes at a time
+// where the processor compares them at once.
+template <char... stops> const char* RunEnd(const char* at, const char* const end) {
+#ifdef __SSE2__
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i found = _mm_setzero_si128();
+        ((found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)))), ...);
+        if (const int mask = _mm_movemask_epi8(found))
+            return at + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (at < end && ((*at != stops) && ...))
+        ++at;
+    return at;
+}
+const char* PlainRunEnd(const char* at, const char* end) {
+    return RunEnd<',', '"', '\r', '\n'>(at, end);
+}
+} // namespace
+
+CsvRecord::CsvRecord(const CsvRecord& other) {
+    *this = other;
+}
+
+CsvRecord& CsvRecord::operator=(const CsvRecord& other) {
+    if (this == &other)
+        return *this;
+    m_bytes.clear();
+    m_fields.clear();
+    for (size_t f = 0; f < other.size(); ++f) {
+        AddField(m_bytes.size(), other.m_fields[f].size, other.IsNull(f));
+        m_bytes += other.Text(f);
+    }
+    m_base = m_bytes.data();
+    return *this;
+}
+
 void CsvParser::Feed(std::string_view text) {
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
+        // Most records need none of the states below: their fields are read where they are.
+        if (m_state == State::Plain && !m_any && m_record.m_fields.empty() && FieldEmpty() &&
+            !m_header.empty()) {
+            const size_t taken = TakeSimpleRecord(at, end);
+            at += taken;
+            if (taken > 0)
+                continue;
+        }
         // Runs of characters that change nothing but the field go in at once.
         const char* run = at;
         if (m_state == State::Plain && !m_quoted) {
-            while (run < end && *run != ',' && *run != '"' && *run != '\r' && *run != '\n')
-                ++run;
+            run = PlainRunEnd(at, end);
             m_any = m_any || run > at;
         } else if (m_state == State::Quoted) {
-            while (run < end && *run != '"' && *run != '\n')
-                ++run;
+            run = RunEnd<'"', '\n'>(at, end);
         }
         if (run > at) {
             m_record.m_bytes.append(at, size_t(run - at));
@@ -115,13 +164,42 @@ void CsvParser::Finish() {
         throw Failure(m_path + ": no header row");
 }
 
+size_t CsvParser::TakeSimpleRecord(const char* const at, const char* const end) {
+    for (const char* field = at;;) {
+        const char* stop = PlainRunEnd(field, end);
+        const bool crLf = stop + 1 < end && stop[0] == '\r' && stop[1] == '\n';
+        if (stop == end || *stop == '"' || (*stop == '\r' && !crLf) || (stop == at && *stop != ',')) {
+            m_record.m_fields.clear(); // quotes, a lone CR, a blank line, or the end of the piece
+            return 0;
+        }
+        const std::string_view text(field, size_t(stop - field));
+        m_record.AddField(size_t(field - at), text.size(), text == std::string_view(m_nullText));
+        if (*stop == ',') {
+            field = stop + 1;
+            continue;
+        }
+        m_record.m_base = at;
+        HandOn();
+        m_record.m_fields.clear();
+        m_recordLine = ++m_line;
+        return size_t(stop - at) + (crLf ? 2 : 1);
+    }
+}
+
+void CsvParser::HandOn() {
+    if (m_record.size() != m_header.size())
+        throw Failure(m_path + ":" + std::to_string(m_recordLine) + ": expected " +
+                      std::to_string(m_header.size()) + " fields, found " + std::to_string(m_record.size()));
+    m_sink(m_record, m_recordLine);
+}
+
 void CsvParser::EndField() {
     std::string& bytes = m_record.m_bytes;
     const bool null =
         !m_quoted && std::string_view(bytes).substr(m_fieldBegin) == std::string_view(m_nullText);
     if (null)
         bytes.resize(m_fieldBegin);
-    m_record.m_fields.push_back({m_fieldBegin, bytes.size() - m_fieldBegin, null});
+    m_record.AddField(m_fieldBegin, bytes.size() - m_fieldBegin, null);
     m_fieldBegin = bytes.size();
     m_quoted = false;
 }
@@ -130,6 +208,7 @@ void CsvParser::EndRecord() {
     if (!m_any && FieldEmpty() && m_record.m_fields.empty())
         return; // a blank line
     EndField();
+    m_record.m_base = m_record.m_bytes.data();
     if (m_header.empty()) {
         for (size_t f = 0; f < m_record.size(); ++f) {
             const std::string_view text = m_record.Text(f);
@@ -146,11 +225,7 @@ void CsvParser::EndRecord() {
             m_header.push_back(name);
         }
     } else {
-        if (m_record.size() != m_header.size())
-            throw Failure(m_path + ":" + std::to_string(m_recordLine) + ": expected " +
-                          std::to_string(m_header.size()) + " fields, found " +
-                          std::to_string(m_record.size()));
-        m_sink(m_record, m_recordLine);
+        HandOn();
     }
     // Cleared, not freed: the next record reuses the room.
     m_record.m_bytes.clear();
@@ -211,8 +286,8 @@ bool IsIntText(std::string_view text) {
     return text.size() > sign && Digits(text, sign) == text.size() - sign;
 }
 
-// [+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?
-bool IsRealText(std::string_view text) {
+// [+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?; `exponent` tells whether the last part is there.
+bool IsRealText(std::string_view text, bool& exponent) {
     const size_t n = text.size();
     size_t i = SignLength(text);
     const size_t whole = Digits(text, i);
@@ -224,7 +299,8 @@ bool IsRealText(std::string_view text) {
     }
     if (whole == 0 && fraction == 0)
         return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    exponent = i < n && (text[i] == 'e' || text[i] == 'E');
+    if (exponent) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
@@ -240,7 +316,10 @@ bool IsRealText(std::string_view text) {
 bool ReadDateTime(std::string_view text, bool withTime, DateTime& v) {
     const size_t n = text.size();
     const auto digitsAt = [&](size_t at, size_t count) {
-        return at + count <= n && Digits(text.substr(0, at + count), at) == count;
+        for (size_t i = at; i < at + count; ++i)
+            if (i >= n || !IsDigit(text[i]))
+                return false;
+        return true;
     };
     if (n < 10 || !digitsAt(0, 4) || text[4] != '-' || !digitsAt(5, 2) || text[7] != '-' || !digitsAt(8, 2))
         return false;
@@ -258,19 +337,33 @@ bool ReadDateTime(std::string_view text, bool withTime, DateTime& v) {
 }
 
 bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    uint64_t any = 0; // eight bytes at a time, then the rest
+    size_t i = 0;
+    for (uint64_t word = 0; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        any |= word;
+    }
+    for (; i < text.size(); ++i)
+        any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
 }
 
-// Letter case aside, `text` is `word`; compared as the decoded texts are where either is not ASCII.
-bool EqualsIgnoringCase(std::string_view text, const char* word) {
-    if (!IsAscii(text))
-        return TString::FromUtf8(text.data(), text.size()).Equals(TString(word), 0);
-    return std::equal(text.begin(), text.end(), word, word + std::strlen(word),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
+// Letter case aside, `text` is `word` (lower-case ASCII); compared as the decoded texts are where `text` is
+// not ASCII.
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+    if (text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+            return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+        }))
+        return true;
+    // Up to four bytes a character.
+    return text.size() <= 4 * word.size() && !IsAscii(text) &&
+           TString::FromUtf8(text.data(), text.size()).Equals(TString::FromUtf8(std::string(word)), 0);
 }
 
 // The length of the UTF-8 text in UTF-16 code units, as string lengths are counted.
 uint64_t Utf16Length(std::string_view text) {
+    if (IsAscii(text))
+        return text.size();
     uint64_t units = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -280,44 +373,78 @@ uint64_t Utf16Length(std::string_view text) {
     return units;
 }
 
-// Parses `text` as a value of `type`; nullopt when it is not one. Scanned by hand: inference tries every
-// value of a large file.
-std::optional<DataValue> Parse(std::string_view text, ColumnType type) {
+// A field read as one of the types, before it becomes a value: inference only asks whether it reads.
+struct Reading {
+    int64_t integer = 0;
+    double real = 0;
+    bool boolean = false;
+    DateTime dateTime;
+};
+
+// Whether `text` reads as a value of `type`, and that value unless `r` is null. Scanned by hand: inference
+// tries every value of a large file.
+bool Read(std::string_view text, ColumnType type, Reading* r) {
     switch (type) {
     case ColumnType::Int: {
         if (!IsIntText(text))
-            return std::nullopt;
+            return false;
         const size_t plus = text[0] == '+' ? 1 : 0; // which from_chars does not take
+        if (!r && text.size() - SignLength(text) <= 18)
+            return true; // 18 digits always fit
         int64_t v = 0;
-        const auto [end, error] = std::from_chars(text.data() + plus, text.data() + text.size(), v);
-        return error == std::errc() ? std::optional<DataValue>(DataValue::MakeInt(v)) : std::nullopt;
+        return std::from_chars(text.data() + plus, text.data() + text.size(), r ? r->integer : v).ec ==
+               std::errc();
     }
     case ColumnType::Real: {
-        if (!IsRealText(text))
-            return std::nullopt;
+        bool exponent = false;
+        if (!IsRealText(text, exponent))
+            return false;
+        // Out of range either way (an overflow, or an underflow to zero) is no real; without an exponent,
+        // 300 characters stay far inside the range.
+        if (!r && !exponent && text.size() <= 300)
+            return true;
         const size_t plus = text[0] == '+' ? 1 : 0;
         double v = 0;
-        // Out of range either way (an overflow, or an underflow to zero) is no real.
-        const auto [end, error] = std::from_chars(text.data() + plus, text.data() + text.size(), v);
-        return error == std::errc() ? std::optional<DataValue>(DataValue::MakeReal(v)) : std::nullopt;
+        return std::from_chars(text.data() + plus, text.data() + text.size(), r ? r->real : v).ec ==
+               std::errc();
     }
-    case ColumnType::Bool:
-        if (EqualsIgnoringCase(text, "true"))
-            return DataValue::MakeBool(true);
-        if (EqualsIgnoringCase(text, "false"))
-            return DataValue::MakeBool(false);
-        return std::nullopt;
+    case ColumnType::Bool: {
+        const bool isTrue = EqualsIgnoringCase(text, "true");
+        if (r)
+            r->boolean = isTrue;
+        return isTrue || EqualsIgnoringCase(text, "false");
+    }
     case ColumnType::Date:
     case ColumnType::DateTime: {
         DateTime v;
-        if (!ReadDateTime(text, type == ColumnType::DateTime, v))
-            return std::nullopt;
-        return type == ColumnType::Date ? DataValue::MakeDate(v) : DataValue::MakeDateTime(v);
+        return ReadDateTime(text, type == ColumnType::DateTime, r ? r->dateTime : v);
     }
     case ColumnType::String:
-        return DataValue::MakeString(TString::FromUtf8(text.data(), text.size()));
+        return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+// `text` as a value of `type`; nullopt when it is not one.
+std::optional<DataValue> Parse(std::string_view text, ColumnType type) {
+    Reading r;
+    if (!Read(text, type, &r))
+        return std::nullopt;
+    switch (type) {
+    case ColumnType::Int:
+        return DataValue::MakeInt(r.integer);
+    case ColumnType::Real:
+        return DataValue::MakeReal(r.real);
+    case ColumnType::Bool:
+        return DataValue::MakeBool(r.boolean);
+    case ColumnType::Date:
+        return DataValue::MakeDate(r.dateTime);
+    case ColumnType::DateTime:
+        return DataValue::MakeDateTime(r.dateTime);
+    case ColumnType::String:
+        break;
+    }
+    return DataValue::MakeString(TString::FromUtf8(text.data(), text.size()));
 }
 
 DataType ToDataType(ColumnType type) {
@@ -364,6 +491,8 @@ CsvColumns::CsvColumns(const std::vector<TString>& header, const std::vector<std
     for (ColumnType type : kInferred)
         all |= Bit(type);
     m_candidates.assign(header.size(), all);
+    for (const auto& given : m_given)
+        m_candidates[given.first] = 0; // nothing to infer
 }
 
 void CsvColumns::Observe(const CsvRecord& record) {
@@ -373,10 +502,8 @@ void CsvColumns::Observe(const CsvRecord& record) {
         const std::string_view text = record.Text(c);
         m_anyValue[c] = true;
         m_longest[c] = std::max(m_longest[c], Utf16Length(text));
-        if (m_given.count(c))
-            continue;
         for (ColumnType type : kInferred)
-            if ((m_candidates[c] & Bit(type)) && !Parse(text, type))
+            if ((m_candidates[c] & Bit(type)) && !Read(text, type, nullptr))
                 m_candidates[c] &= ~Bit(type);
     }
 }

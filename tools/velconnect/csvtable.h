@@ -15,19 +15,27 @@ namespace tool {
 // A record's fields as UTF-8 bytes; an unquoted field equal to the NULL text is null.
 class CsvRecord {
 public:
+    CsvRecord() = default;
+    // A copy holds its fields itself, wherever the original's are.
+    CsvRecord(const CsvRecord& other);
+    CsvRecord& operator=(const CsvRecord& other);
+
     size_t size() const { return m_fields.size(); }
     bool IsNull(size_t field) const { return m_fields[field].null; }
     std::string_view Text(size_t field) const {
-        return std::string_view(m_bytes).substr(m_fields[field].begin, m_fields[field].size);
+        return {m_base + m_fields[field].begin, m_fields[field].size};
     }
 
 private:
     friend class CsvParser;
     struct Field {
-        size_t begin, size;
+        size_t begin, size; // from m_base
         bool null;
     };
-    std::string m_bytes; // the fields one after the other
+    void AddField(size_t begin, size_t size, bool null) { m_fields.push_back({begin, size, null}); }
+
+    const char* m_base = nullptr; // m_bytes, or the parser's input where a record lies whole in it
+    std::string m_bytes;          // the fields one after the other
     std::vector<Field> m_fields;
 };
 
@@ -51,6 +59,10 @@ private:
     void TakeText(char c);
     void EndField();
     void EndRecord();
+    // A record after the header from `at`, unquoted and ending in a line break before `end`, handed on with
+    // its fields read in place; what it took, or 0 to leave it to the character-by-character path.
+    size_t TakeSimpleRecord(const char* at, const char* end);
+    void HandOn();
     bool FieldEmpty() const { return m_record.m_bytes.size() == m_fieldBegin; }
     [[noreturn]] void Fail(const std::string& what) const;
 

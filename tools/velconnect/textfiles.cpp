@@ -53,11 +53,12 @@ TextFileReader::~TextFileReader() = default;
 // Fills `m_bytes` after what is pending, up to a piece's size or the end of the file.
 void TextFileReader::ReadPiece() {
     constexpr size_t kPieceBytes = 1 << 16;
-    const size_t start = m_bytes.size();
-    m_bytes.resize(start + kPieceBytes);
+    const size_t start = m_filled;
+    if (m_bytes.size() < start + kPieceBytes)
+        m_bytes.resize(start + kPieceBytes); // once: the room is reused for every piece
     size_t filled = start;
-    while (filled < m_bytes.size()) {
-        const ssize_t got = ::read(m_fd, &m_bytes[filled], m_bytes.size() - filled);
+    while (filled < start + kPieceBytes) {
+        const ssize_t got = ::read(m_fd, &m_bytes[filled], start + kPieceBytes - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -68,7 +69,7 @@ void TextFileReader::ReadPiece() {
         }
         filled += size_t(got);
     }
-    m_bytes.resize(filled);
+    m_filled = filled;
 }
 
 std::string TextFileReader::Where(size_t offset) const {
@@ -90,21 +91,23 @@ void TextFileReader::Consume() {
         m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
     }
     m_consumed += m_handed;
-    m_bytes.erase(0, m_handed);
+    std::memmove(m_bytes.data(), m_bytes.data() + m_handed, m_filled - m_handed);
+    m_filled -= m_handed;
     m_handed = 0;
 }
 
 bool TextFileReader::Next(std::string_view& piece) {
     Consume();
-    if (m_end && m_bytes.empty())
+    if (m_end && m_filled == 0)
         return false;
     ReadPiece();
     size_t offset = 0;
     // A byte-order mark at the very start marks the encoding; it is no part of the text.
-    if (m_consumed == 0 && m_encoding == Encoding::Utf8 && m_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    if (m_consumed == 0 && m_encoding == Encoding::Utf8 && m_filled >= 3 &&
+        m_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         offset = 3;
     // A UTF-8 sequence cut by the end of the piece waits for the next piece.
-    size_t usable = m_bytes.size();
+    size_t usable = m_filled;
     if (m_encoding == Encoding::Utf8 && !m_end) {
         for (size_t back = 1; back <= 3 && back <= usable; ++back) {
             const unsigned char c = static_cast<unsigned char>(m_bytes[usable - back]);
@@ -147,7 +150,7 @@ bool TextFileReader::Next(std::string_view& piece) {
 void TextFileReader::Rewind() {
     if (!m_regularFile || ::lseek(m_fd, 0, SEEK_SET) != 0)
         throw Failure("cannot read " + DisplayName(m_path) + " twice: it is no regular file");
-    m_bytes.clear();
+    m_filled = 0;
     m_handed = 0;
     m_end = false;
     m_consumed = 0;

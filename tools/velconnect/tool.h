@@ -92,7 +92,8 @@ private:
     int m_fd;
     bool m_regularFile = false;
     uint64_t m_size = 0;
-    std::string m_bytes; // read and not yet consumed; the first m_handed bytes are the last piece
+    std::string m_bytes; // the first m_filled were read and not yet consumed, the first m_handed of them
+    size_t m_filled = 0; // the last piece
     size_t m_handed = 0;
     std::string m_converted; // the last piece of a Latin-1 file as UTF-8
     bool m_end = false;
