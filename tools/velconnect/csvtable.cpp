@@ -425,11 +425,8 @@ bool Read(std::string_view text, ColumnType type, Reading* r) {
     return false;
 }
 
-// `text` as a value of `type`; nullopt when it is not one.
-std::optional<DataValue> Parse(std::string_view text, ColumnType type) {
-    Reading r;
-    if (!Read(text, type, &r))
-        return std::nullopt;
+// The value of `text`, read as `type` into `r`.
+DataValue ToValue(std::string_view text, ColumnType type, const Reading& r) {
     switch (type) {
     case ColumnType::Int:
         return DataValue::MakeInt(r.integer);
@@ -549,12 +546,12 @@ SQL::Tuple CsvColumns::ToTuple(const CsvRecord& record, const std::string& where
 DataValue CsvColumns::Value(const CsvRecord& record, size_t column, const std::string& where, size_t number) {
     Columns();
     const std::string_view text = record.Text(column);
-    std::optional<DataValue> value = Parse(text, m_types[column]);
-    if (!value)
+    Reading reading;
+    if (!Read(text, m_types[column], &reading))
         throw Failure(where + std::to_string(number) + ", column " + Printable(m_header[column]) + ": '" +
                       Printable(TString::FromUtf8(text.data(), text.size())) + "' does not read as " +
                       TypeName(m_types[column]));
-    return std::move(*value);
+    return ToValue(text, m_types[column], reading);
 }
 
 TString CsvTableName(const std::string& tableOption, const std::string& path) {
