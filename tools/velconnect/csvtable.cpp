@@ -499,9 +499,18 @@ void CsvColumns::Observe(const CsvRecord& record) {
         const std::string_view text = record.Text(c);
         m_anyValue[c] = true;
         m_longest[c] = std::max(m_longest[c], Utf16Length(text));
-        for (ColumnType type : kInferred)
-            if ((m_candidates[c] & Bit(type)) && !Read(text, type, nullptr))
+        bool previous = false; // whether the value reads as the type tried before
+        for (ColumnType type : kInferred) {
+            if (!(m_candidates[c] & Bit(type))) {
+                previous = false;
+                continue;
+            }
+            // An int that fits 64 bits is a real too, and a date a date and time: no need to read them again.
+            previous = (previous && (type == ColumnType::Real || type == ColumnType::DateTime)) ||
+                       Read(text, type, nullptr);
+            if (!previous)
                 m_candidates[c] &= ~Bit(type);
+        }
     }
 }
 
