@@ -348,16 +348,25 @@ bool IsAscii(std::string_view text) {
     return (any & 0x8080808080808080u) == 0;
 }
 
-// Letter case aside, `text` is `word` (lower-case ASCII); compared as the decoded texts are where `text` is
-// not ASCII.
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-    if (text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-        }))
+// "true" or "false" in any letter case; compared as the decoded texts are where the text is not ASCII.
+bool ReadBool(std::string_view text, bool& value) {
+    const auto is = [text](std::string_view word) {
+        return text.size() == word.size() &&
+               std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+               });
+    };
+    if (is("true") || is("false")) {
+        value = text.size() == 4;
         return true;
-    // Up to four bytes a character.
-    return text.size() <= 4 * word.size() && !IsAscii(text) &&
-           TString::FromUtf8(text.data(), text.size()).Equals(TString::FromUtf8(std::string(word)), 0);
+    }
+    // Beyond ASCII a code unit takes two to three bytes (a surrogate pair four for two): five units take
+    // at most twenty bytes, and fewer than five bytes make no four units with one beyond ASCII.
+    if (text.size() < 5 || text.size() > 20 || IsAscii(text))
+        return false;
+    const TString decoded = TString::FromUtf8(text.data(), text.size());
+    value = decoded.Equals("true", 0);
+    return value || decoded.Equals("false", 0);
 }
 
 // The length of the UTF-8 text in UTF-16 code units, as string lengths are counted.
@@ -409,10 +418,8 @@ bool Read(std::string_view text, ColumnType type, Reading* r) {
                std::errc();
     }
     case ColumnType::Bool: {
-        const bool isTrue = EqualsIgnoringCase(text, "true");
-        if (r)
-            r->boolean = isTrue;
-        return isTrue || EqualsIgnoringCase(text, "false");
+        bool value = false;
+        return ReadBool(text, r ? r->boolean : value);
     }
     case ColumnType::Date:
     case ColumnType::DateTime: {
@@ -553,7 +560,8 @@ SQL::Tuple CsvColumns::ToTuple(const CsvRecord& record, const std::string& where
 }
 
 DataValue CsvColumns::Value(const CsvRecord& record, size_t column, const std::string& where, size_t number) {
-    Columns();
+    if (m_types.empty())
+        Columns();
     const std::string_view text = record.Text(column);
     Reading reading;
     if (!Read(text, m_types[column], &reading))
