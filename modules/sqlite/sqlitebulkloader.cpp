@@ -123,11 +123,21 @@ private:
     // A literal of the dialect: NULL, a quoted text, or a number.
     void BindLiteral(const TString& literal) {
         std::string& text = m_texts[m_column];
-        text.clear();
         const int n = literal.size();
         if (n >= 2 && literal.at(0) == u'\'' && literal.at(n - 1) == u'\'') {
             const QChar* body = literal.constData() + 1;
             const int length = n - 2;
+            // ASCII without quotes, as dates and times are: a byte a character, into the room the column's
+            // last value left (resizing to the same length writes nothing).
+            text.resize(size_t(length));
+            int i = 0;
+            for (; i < length && body[i].unicode() < 0x80 && body[i] != u'\''; ++i)
+                text[size_t(i)] = char(body[i].unicode());
+            if (i == length) {
+                BindText(text);
+                return;
+            }
+            text.clear();
             if (std::find(body, body + length, QChar(u'\'')) != body + length ||
                 !AppendUtf8(text, body, length)) {
                 TString unquoted = literal.mid(1, length);
@@ -141,6 +151,7 @@ private:
             m_rc = sqlite3_bind_null(m_statement, Index());
             return;
         }
+        text.clear();
         for (const QChar c : literal) // a number: ASCII only
             text += char(c.unicode() < 0x80 ? c.unicode() : '?');
         BindNumber(text);
