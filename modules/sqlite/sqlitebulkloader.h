@@ -51,9 +51,9 @@ private:
     class Binder;
     enum class State { Created, Begun, Committed, RolledBack };
 
-    // Rolls back, then throws `what` + the table + ": " + `reason`.
     // Rolls back and throws for a bind that did not return SQLITE_OK.
     [[noreturn]] void FailBind(size_t column, int rc);
+    // Rolls back, then throws `what` + the table + ": " + `reason`.
     [[noreturn]] void Fail(DataSourceExceptionType type, uint32_t code, const TString& what,
                            const TString& reason);
     void RollBack();
