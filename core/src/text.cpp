@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 QString TString::DecodeUtf8(const char* bytes, size_t size) {
@@ -16,6 +18,12 @@ size_t FindInvalidUtf8(std::string_view bytes) {
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, the bulk of most texts, eight bytes at a time.
+        uint64_t eight = 0;
+        if (i + 8 <= n && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080u) == 0)) {
+            i += 8;
+            continue;
+        }
         const unsigned char lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
             ++i;

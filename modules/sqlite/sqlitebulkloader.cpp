@@ -123,11 +123,21 @@ private:
     // A literal of the dialect: NULL, a quoted text, or a number.
     void BindLiteral(const TString& literal) {
         std::string& text = m_texts[m_column];
-        text.clear();
         const int n = literal.size();
         if (n >= 2 && literal.at(0) == u'\'' && literal.at(n - 1) == u'\'') {
             const QChar* body = literal.constData() + 1;
             const int length = n - 2;
+            // ASCII without quotes, as dates and times are: a byte a character, into the room the column's
+            // last value left (resizing to the same length writes nothing).
+            text.resize(size_t(length));
+            int i = 0;
+            for (; i < length && body[i].unicode() < 0x80 && body[i] != u'\''; ++i)
+                text[size_t(i)] = char(body[i].unicode());
+            if (i == length) {
+                BindText(text);
+                return;
+            }
+            text.clear();
             if (std::find(body, body + length, QChar(u'\'')) != body + length ||
                 !AppendUtf8(text, body, length)) {
                 TString unquoted = literal.mid(1, length);
@@ -141,6 +151,7 @@ private:
             m_rc = sqlite3_bind_null(m_statement, Index());
             return;
         }
+        text.clear();
         for (const QChar c : literal) // a number: ASCII only
             text += char(c.unicode() < 0x80 ? c.unicode() : '?');
         BindNumber(text);
@@ -217,20 +228,43 @@ void SQLiteBulkLoader::Add(const SQL::Tuple& row) {
         RollBack();
         ThrowLogicException(kLoaderSource, __LINE__, "row.size() == columns.size()");
     }
-    for (size_t i = 0; i < row.size(); ++i) {
-        const int rc = m_binder->Bind(m_statement, i, row[i]);
-        if (rc == SQLITE_MISMATCH)
-            Fail(DataSourceExceptionType::UnsupportedOperation, 0x5A1D0B05, RowText(),
-                 "the value of column " + m_dialect.QuoteIdentifier(m_columns[i].name) +
-                     " is a tuple, which no column holds");
-        if (rc != SQLITE_OK)
-            Fail(SQLiteFailureType(rc), 0x5A1D0B06, RowText(), TString(sqlite3_errmsg(m_database.Handle())));
-    }
+    for (size_t i = 0; i < row.size(); ++i)
+        Set(i, row[i]);
+    AddSet();
+}
+
+void SQLiteBulkLoader::Set(size_t column, const DataValue& value) {
+    VEL_LOGIC_ASSERT(m_state == State::Begun && column < m_columns.size(), "Set a column after Begin",
+                     kLoaderSource);
+    const int rc = m_binder->Bind(m_statement, column, value);
+    if (rc != SQLITE_OK)
+        FailBind(column, rc);
+}
+
+void SQLiteBulkLoader::SetText(size_t column, std::string_view utf8) {
+    VEL_LOGIC_ASSERT(m_state == State::Begun && column < m_columns.size(), "Set a column after Begin",
+                     kLoaderSource);
+    const int rc = sqlite3_bind_text64(m_statement, int(column) + 1, utf8.data(), utf8.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        FailBind(column, rc);
+}
+
+void SQLiteBulkLoader::AddSet() {
+    VEL_LOGIC_ASSERT(m_state == State::Begun, "Add after Begin, before Commit", kLoaderSource);
     const int rc = sqlite3_step(m_statement);
     if (rc != SQLITE_DONE)
         Fail(SQLiteFailureType(rc), 0x5A1D0B07, RowText(), TString(sqlite3_errmsg(m_database.Handle())));
     sqlite3_reset(m_statement);
     ++m_rows;
+}
+
+void SQLiteBulkLoader::FailBind(size_t column, int rc) {
+    if (rc == SQLITE_MISMATCH)
+        Fail(DataSourceExceptionType::UnsupportedOperation, 0x5A1D0B05, RowText(),
+             "the value of column " + m_dialect.QuoteIdentifier(m_columns[column].name) +
+                 " is a tuple, which no column holds");
+    Fail(SQLiteFailureType(rc), 0x5A1D0B06, RowText(), TString(sqlite3_errmsg(m_database.Handle())));
 }
 
 TString SQLiteBulkLoader::RowText() const {

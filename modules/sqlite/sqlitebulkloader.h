@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -36,6 +37,11 @@ public:
     // Binds one row, a value per column, and inserts it. Failures (a constraint, a full disk, a tuple
     // value) roll back and throw a ConnectivityException naming the row, counted from 1.
     void Add(const SQL::Tuple& row);
+    // The same a value at a time, for values held in other forms (texts read from a file): Set every
+    // column, then AddSet. A text is bound as it is, UTF-8, and must stay unchanged until AddSet returns.
+    void Set(size_t column, const DataValue& value);
+    void SetText(size_t column, std::string_view utf8);
+    void AddSet();
     // Makes the rows permanent (within the caller's transaction, if one is open).
     void Commit();
     // The rows added since Begin.
@@ -45,6 +51,8 @@ private:
     class Binder;
     enum class State { Created, Begun, Committed, RolledBack };
 
+    // Rolls back and throws for a bind that did not return SQLITE_OK.
+    [[noreturn]] void FailBind(size_t column, int rc);
     // Rolls back, then throws `what` + the table + ": " + `reason`.
     [[noreturn]] void Fail(DataSourceExceptionType type, uint32_t code, const TString& what,
                            const TString& reason);

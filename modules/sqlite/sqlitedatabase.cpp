@@ -19,10 +19,11 @@ std::string StatementText(const TString& sql) {
 }
 } // namespace
 
-SQLiteDatabase::SQLiteDatabase(const std::string& path, OpenMode mode) {
-    const int flags = mode == OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
-                      : mode == OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
-                                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+SQLiteDatabase::SQLiteDatabase(const std::string& path, OpenMode mode, Sharing sharing) {
+    const int flags = (mode == OpenMode::ReadOnly    ? SQLITE_OPEN_READONLY
+                       : mode == OpenMode::ReadWrite ? SQLITE_OPEN_READWRITE
+                                                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      (sharing == Sharing::AnyThread ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX);
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);

@@ -22,10 +22,14 @@ public:
     using Row = std::vector<Value>;
 
     enum class OpenMode { ReadWriteCreate, ReadWrite, ReadOnly };
+    // Whether more than one thread may use the handle at the same time. A handle only one thread uses at a
+    // time spares SQLite's lock on every call.
+    enum class Sharing { AnyThread, OneThreadAtATime };
 
     // ":memory:" opens a private in-memory database. `path` is handed to SQLite as it is (a "file:" name is
     // a URI).
-    explicit SQLiteDatabase(const std::string& path = ":memory:", OpenMode mode = OpenMode::ReadWriteCreate);
+    explicit SQLiteDatabase(const std::string& path = ":memory:", OpenMode mode = OpenMode::ReadWriteCreate,
+                            Sharing sharing = Sharing::AnyThread);
     ~SQLiteDatabase();
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;

@@ -137,6 +137,11 @@ TEST(FindInvalidUtf8, NamesTheFirstByteOfABadSequence) {
         {"cut short at the end", "ok\xE6\x97", 2},
         {"second byte not a continuation", "\xC3(", 0},
         {"third byte not a continuation", "\xE6\x97z", 0},
+        // Past runs of eight ASCII bytes, and sequences across the edge of such a run.
+        {"a bad byte after sixteen ASCII bytes", "abcdefghijklmnop\x80", 16},
+        {"a bad byte as the eighth", "abcdefg\xFFhijklmno", 7},
+        {"a sequence across an eight-byte edge", "abcdefg\xE6\x97\xA5 and more text", none},
+        {"a sequence cut short across an eight-byte edge", "abcdefg\xE6\x97", 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindInvalidUtf8(c.bytes), c.offset) << c.name;

@@ -152,6 +152,54 @@ TEST_F(SQLiteBulkLoaderTest, LoadedRowsEqualTheRowsTheInsertTextStores) {
                             "case " + std::to_string(r) + ", column " + columns[c].name.ToUtf8());
 }
 
+// Texts set as UTF-8 bytes store what the INSERT text stores for the same strings, also in columns whose
+// affinity converts them.
+TEST_F(SQLiteBulkLoaderTest, TextsSetAsUtf8EqualTheStringsTheInsertTextStores) {
+    const std::vector<std::pair<size_t, std::string>> cases = {
+        {2, ""},
+        {2, "O'Brien ''quoted''"},
+        {2, "two\nlines\r\nand a CR\r"},
+        {2, "Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"},
+        {2, "123"},
+        {0, "42"},
+        {0, "4.0"},
+        {1, "1.5"},
+        {1, "1e999"},
+        {3, "2024-02-29"},
+        {4, "2024-02-29 23:59:58.125"},
+        {5, "true"},
+    };
+    for (const TString& statement : CreateTable("text"))
+        db.Execute(statement);
+    for (const auto& [column, text] : cases) {
+        SQL::Tuple row(columns.size(), DataValue::Null(DataType::Unknown));
+        row[column] = DataValue::MakeString(TString::FromUtf8(text));
+        db.Execute(dialect.FormatInsert(QualifiedName({"text"}), columns, row));
+    }
+
+    SQLiteBulkLoader loader(db, dialect, QualifiedName({"loaded"}), columns);
+    loader.Begin(CreateTable("loaded"));
+    for (const auto& [column, text] : cases) {
+        for (size_t c = 0; c < columns.size(); ++c)
+            if (c == column)
+                loader.SetText(c, text);
+            else
+                loader.Set(c, DataValue::Null(DataType::Unknown));
+        loader.AddSet();
+    }
+    loader.Commit();
+    EXPECT_EQ(cases.size(), loader.RowCount());
+
+    const auto expected = db.Query("SELECT * FROM \"text\" ORDER BY rowid");
+    const auto actual = db.Query("SELECT * FROM \"loaded\" ORDER BY rowid");
+    ASSERT_EQ(cases.size(), expected.size());
+    ASSERT_EQ(cases.size(), actual.size());
+    for (size_t r = 0; r < cases.size(); ++r)
+        for (size_t c = 0; c < columns.size(); ++c)
+            ExpectSameValue(expected[r][c], actual[r][c],
+                            "case " + cases[r].second + ", column " + columns[c].name.ToUtf8());
+}
+
 struct FailureCase {
     const char* name;
     const char* setUp; // run before the load, outside it
@@ -207,6 +255,29 @@ TEST_F(SQLiteBulkLoaderTest, AFailingRowRollsBackTheTableAndEveryRow) {
             fresh.Execute("COMMIT");
         EXPECT_EQ(1, fresh.QueryValue("SELECT count(*) FROM kept").integer);
     }
+}
+
+TEST_F(SQLiteBulkLoaderTest, ARowAddedValueByValueThatFailsRollsBackEveryRow) {
+    columns[0].nullable = false;
+    {
+        SQLiteBulkLoader loader(db, dialect, QualifiedName({"t"}), columns);
+        loader.Begin(CreateTable("t"));
+        for (const bool bad : {false, true}) {
+            loader.Set(0, bad ? DataValue::Null(DataType::Int) : DataValue::MakeInt(1));
+            for (size_t c = 1; c < columns.size(); ++c)
+                loader.SetText(c, "x");
+            try {
+                loader.AddSet();
+                EXPECT_FALSE(bad) << "no exception";
+            } catch (const ConnectivityException& e) {
+                EXPECT_TRUE(bad);
+                EXPECT_TRUE(e.GetConcatenatedMessages().contains(
+                    "Cannot load row 2 into \"t\": NOT NULL constraint failed: t.i"))
+                    << e.GetConcatenatedMessages().ToUtf8();
+            }
+        }
+    }
+    EXPECT_FALSE(Exists("t"));
 }
 
 TEST_F(SQLiteBulkLoaderTest, RowsWithoutCommitAreRolledBackAndCommittedOnesStay) {

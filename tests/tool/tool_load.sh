@@ -50,6 +50,12 @@ run 0 "values ending in a line break" sql load breaks.csv breaks.db
 [ "$("$sqlite" breaks.db 'SELECT typeof(n), hex(n), hex(d) FROM breaks')" = "text|31320A|323032342D30312D30310A" ] ||
     fail "values ending in a line break: changed"
 
+# Booleans in any letter case, folded as Unicode folds it (a long s is an s), not only ASCII's.
+printf 'flag\nfal\xc5\xbfe\nTRUE\nFalse\n' >bools.csv
+run 0 "booleans in any letter case" sql load bools.csv bools.db
+[ "$("$sqlite" bools.db "SELECT group_concat(quote(flag), ',') FROM bools")" = "0,1,0" ] ||
+    fail "booleans in any letter case: not read as booleans"
+
 # A bad row names its line and leaves neither rows nor table, in a database that already holds others.
 printf 'id,v\n1,a\n2,b\nthree,c\n' >bad.csv
 run 1 "a bad row" sql load bad.csv loaded.db --type id=int

@@ -53,7 +53,7 @@ void RunLoad(const LoadOptions& o) {
     CsvPasses passes(o);
     std::optional<CsvColumns> columns;
     const std::vector<TString> header =
-        passes.Read([&](const std::vector<TString>& names, CsvRecord&& record, int) {
+        passes.Read([&](const std::vector<TString>& names, const CsvRecord& record, int) {
             if (!columns)
                 columns.emplace(names, o.types, o.path);
             columns->Observe(record);
@@ -65,7 +65,8 @@ void RunLoad(const LoadOptions& o) {
     const QualifiedName name({table});
     size_t rows = 0;
     try {
-        SQLiteDatabase database(databasePath, SQLiteDatabase::OpenMode::ReadWriteCreate);
+        SQLiteDatabase database(databasePath, SQLiteDatabase::OpenMode::ReadWriteCreate,
+                                SQLiteDatabase::Sharing::OneThreadAtATime);
         // The write lock from the start: no one else creates the table between the check and the load.
         // Closing the database without COMMIT rolls back.
         database.Execute("BEGIN IMMEDIATE");
@@ -79,9 +80,19 @@ void RunLoad(const LoadOptions& o) {
         SQLiteBulkLoader loader(database, dialect, name, columns->Columns());
         loader.Begin(dialect.FormatCreateTable(name, false, false, columns->Columns()));
         const std::string where = o.path + ":";
-        passes.Read([&](const std::vector<TString>&, CsvRecord&& record, int line) {
+        const SQL::Columns& definitions = columns->Columns();
+        passes.Read([&](const std::vector<TString>&, const CsvRecord& record, int line) {
             try {
-                loader.Add(columns->ToTuple(record, where, size_t(line)));
+                // Texts go in as the file spells them, straight from the record.
+                for (size_t c = 0; c < definitions.size(); ++c) {
+                    if (record.IsNull(c))
+                        loader.Set(c, DataValue::Null(definitions[c].dataType));
+                    else if (columns->Type(c) == ColumnType::String)
+                        loader.SetText(c, record.Text(c));
+                    else
+                        loader.Set(c, columns->Value(record, c, where, size_t(line)));
+                }
+                loader.AddSet();
             } catch (const ConnectivityException& e) {
                 throw Failure(where + std::to_string(line) + ": " + e.GetConcatenatedMessages().ToUtf8());
             }

@@ -51,7 +51,7 @@ struct LoadedTable {
 };
 
 LoadedTable Load(const TableOptions& o, const SQLDialect& dialect) {
-    const Csv csv = ParseCsv(ReadTextFile(o.path, o.encoding), TString(o.nullText), o.path);
+    const Csv csv = ParseCsv(ReadUtf8File(o.path, o.encoding), o.nullText, o.path);
     CsvColumns columns(csv.header, o.types, o.path);
     for (const CsvRecord& row : csv.rows)
         columns.Observe(row);
@@ -121,7 +121,7 @@ void RunInsert(const TableOptions& o) {
     std::optional<CsvColumns> columns;
     size_t rows = 0;
     const std::vector<TString> header =
-        passes.Read([&](const std::vector<TString>& names, CsvRecord&& record, int) {
+        passes.Read([&](const std::vector<TString>& names, const CsvRecord& record, int) {
             if (!columns)
                 columns.emplace(names, o.types, o.path);
             columns->Observe(record);
@@ -133,7 +133,7 @@ void RunInsert(const TableOptions& o) {
     const SQL::Columns definitions = columns->Columns();
     if (!o.types.empty()) {
         size_t row = 0;
-        passes.Read([&](const std::vector<TString>&, CsvRecord&& record, int) {
+        passes.Read([&](const std::vector<TString>&, const CsvRecord& record, int) {
             columns->ToTuple(record, o.path + ": row ", ++row);
         });
     }
@@ -148,7 +148,7 @@ void RunInsert(const TableOptions& o) {
                                 [&printer](TString&& statement) { printer.Print(statement); });
         writer.ExpectRows(rows);
         size_t row = 0;
-        passes.Read([&](const std::vector<TString>&, CsvRecord&& record, int) {
+        passes.Read([&](const std::vector<TString>&, const CsvRecord& record, int) {
             writer.Add(columns->ToTuple(record, o.path + ": row ", ++row));
         });
         writer.Finish();

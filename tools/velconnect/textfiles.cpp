@@ -53,11 +53,12 @@ TextFileReader::~TextFileReader() = default;
 // Fills `m_bytes` after what is pending, up to a piece's size or the end of the file.
 void TextFileReader::ReadPiece() {
     constexpr size_t kPieceBytes = 1 << 16;
-    const size_t start = m_bytes.size();
-    m_bytes.resize(start + kPieceBytes);
+    const size_t start = m_filled;
+    if (m_bytes.size() < start + kPieceBytes)
+        m_bytes.resize(start + kPieceBytes); // once: the room is reused for every piece
     size_t filled = start;
-    while (filled < m_bytes.size()) {
-        const ssize_t got = ::read(m_fd, &m_bytes[filled], m_bytes.size() - filled);
+    while (filled < start + kPieceBytes) {
+        const ssize_t got = ::read(m_fd, &m_bytes[filled], start + kPieceBytes - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -68,7 +69,7 @@ void TextFileReader::ReadPiece() {
         }
         filled += size_t(got);
     }
-    m_bytes.resize(filled);
+    m_filled = filled;
 }
 
 std::string TextFileReader::Where(size_t offset) const {
@@ -82,16 +83,31 @@ std::string TextFileReader::Where(size_t offset) const {
            std::to_string(m_consumed + offset - lineStart + 1) + ": ";
 }
 
-bool TextFileReader::Next(TString& piece) {
-    if (m_end && m_bytes.empty())
+void TextFileReader::Consume() {
+    for (const char* at = m_bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', m_handed - size_t(at - m_bytes.data()))));
+         ++at) {
+        ++m_line;
+        m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
+    }
+    m_consumed += m_handed;
+    std::memmove(m_bytes.data(), m_bytes.data() + m_handed, m_filled - m_handed);
+    m_filled -= m_handed;
+    m_handed = 0;
+}
+
+bool TextFileReader::Next(std::string_view& piece) {
+    Consume();
+    if (m_end && m_filled == 0)
         return false;
     ReadPiece();
     size_t offset = 0;
     // A byte-order mark at the very start marks the encoding; it is no part of the text.
-    if (m_consumed == 0 && m_encoding == Encoding::Utf8 && m_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    if (m_consumed == 0 && m_encoding == Encoding::Utf8 && m_filled >= 3 &&
+        m_bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         offset = 3;
     // A UTF-8 sequence cut by the end of the piece waits for the next piece.
-    size_t usable = m_bytes.size();
+    size_t usable = m_filled;
     if (m_encoding == Encoding::Utf8 && !m_end) {
         for (size_t back = 1; back <= 3 && back <= usable; ++back) {
             const unsigned char c = static_cast<unsigned char>(m_bytes[usable - back]);
@@ -108,47 +124,68 @@ bool TextFileReader::Next(TString& piece) {
     if (nul != std::string_view::npos)
         throw Failure(Where(offset + nul) + "a NUL byte; the file is not text");
     if (m_encoding == Encoding::Latin1) {
-        piece = TString::FromLatin1(std::string(bytes));
+        m_converted.clear();
+        for (const char c : bytes) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < 0x80) {
+                m_converted += c;
+            } else {
+                m_converted += char(0xC0 | (code >> 6));
+                m_converted += char(0x80 | (code & 0x3F));
+            }
+        }
+        piece = m_converted;
     } else {
         const size_t bad = FindInvalidUtf8(bytes);
         if (bad != std::string_view::npos)
             throw Failure(Where(offset + bad) + "not UTF-8 (byte 0x" +
                           HexByte(static_cast<unsigned char>(bytes[bad])) +
                           "); for a Latin-1 file, give --encoding latin1");
-        piece = TString::FromUtf8(bytes.data(), bytes.size());
+        piece = bytes;
     }
-    for (const char* at = m_bytes.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', usable - size_t(at - m_bytes.data())))); ++at) {
-        ++m_line;
-        m_lineStart = m_consumed + size_t(at - m_bytes.data()) + 1;
-    }
-    m_consumed += usable;
-    m_bytes.erase(0, usable);
+    m_handed = usable;
     return true;
 }
 
 void TextFileReader::Rewind() {
     if (!m_regularFile || ::lseek(m_fd, 0, SEEK_SET) != 0)
         throw Failure("cannot read " + DisplayName(m_path) + " twice: it is no regular file");
-    m_bytes.clear();
+    m_filled = 0;
+    m_handed = 0;
     m_end = false;
     m_consumed = 0;
     m_line = 1;
     m_lineStart = 0;
 }
 
-TString ReadTextFile(const std::string& path, Encoding encoding) {
+namespace {
+// The whole file, each piece appended to the text; files too large to hold are refused.
+template <class Text, class Append>
+Text ReadWhole(const std::string& path, Encoding encoding, Append append) {
     TextFileReader reader(path, encoding);
     if (reader.Size() > kMaxFileBytes)
         throw Failure(DisplayName(path) + " is larger than the tool reads (1 GB)");
-    TString text, piece;
-    text.reserve(int(reader.Size()));
+    Text text;
+    text.reserve(decltype(text.size())(reader.Size()));
+    std::string_view piece;
     while (reader.Next(piece)) {
         if (reader.BytesRead() > kMaxFileBytes)
             throw Failure(DisplayName(path) + " is larger than the tool reads (1 GB)");
-        text += piece;
+        append(text, piece);
     }
     return text;
+}
+} // namespace
+
+TString ReadTextFile(const std::string& path, Encoding encoding) {
+    return ReadWhole<TString>(path, encoding, [](TString& text, std::string_view piece) {
+        text += TString::FromUtf8(piece.data(), piece.size());
+    });
+}
+
+std::string ReadUtf8File(const std::string& path, Encoding encoding) {
+    return ReadWhole<std::string>(path, encoding,
+                                  [](std::string& text, std::string_view piece) { text += piece; });
 }
 
 std::vector<TString> Lines(const TString& text) {

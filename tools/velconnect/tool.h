@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ConnectivityException;
@@ -62,22 +63,27 @@ void AddEncodingOption(CLI::App* cmd, Encoding& encoding);
 // is not well-formed UTF-8, is a Failure naming the line and column. A file that cannot be read (a
 // directory, a missing file) is a Failure with the reason.
 TString ReadTextFile(const std::string& path, Encoding encoding);
+// The same as UTF-8 bytes, which take half the memory of the decoded text.
+std::string ReadUtf8File(const std::string& path, Encoding encoding);
 // A text file read piece by piece with ReadTextFile's strict decoding, for files of any size.
 class TextFileReader {
 public:
     TextFileReader(const std::string& path, Encoding encoding);
     ~TextFileReader();
-    // The next piece of text; false at the end.
-    bool Next(TString& piece);
+    // The next piece of text as well-formed UTF-8 (a Latin-1 file converted), never cutting a character;
+    // valid until the next call. False at the end.
+    bool Next(std::string_view& piece);
     // Back to the start for another pass; a Failure for what cannot be read twice (standard input, a FIFO).
     void Rewind();
     bool IsRegularFile() const { return m_regularFile; }
     // The size of a regular file, else 0.
     uint64_t Size() const { return m_size; }
-    uint64_t BytesRead() const { return m_consumed; }
+    uint64_t BytesRead() const { return m_consumed + m_handed; }
 
 private:
     void ReadPiece();
+    // Counts the piece last handed on as consumed.
+    void Consume();
     std::string Where(size_t offset) const;
 
     std::string m_path;
@@ -86,7 +92,10 @@ private:
     int m_fd;
     bool m_regularFile = false;
     uint64_t m_size = 0;
-    std::string m_bytes; // read and not yet decoded
+    std::string m_bytes; // the first m_filled were read and not yet consumed, the first m_handed of them
+    size_t m_filled = 0; // the last piece
+    size_t m_handed = 0;
+    std::string m_converted; // the last piece of a Latin-1 file as UTF-8
     bool m_end = false;
     uint64_t m_consumed = 0;
     uint64_t m_line = 1, m_lineStart = 0;
