@@ -2,7 +2,7 @@
 # Usage: tool_load.sh VELCONNECT SQLITE3
 # `velconnect sql load` as a user runs it: the rows it loads equal the rows `sql insert`'s text stores, a bad
 # row or an existing table leaves no table behind, a directory or FIFO as the database is refused at once,
-# and large files are read in pieces without losing a character at a piece's edge.
+# and large files are read in pieces without losing a character at a piece's edge; `tables` lists what was loaded.
 set -euo pipefail
 tool=$(realpath "$1")
 sqlite=$2
@@ -113,6 +113,12 @@ has err "100000 rows loaded" && has err "200000 rows loaded" || fail "a large fi
 [ "$("$sqlite" big.db 'SELECT count(*) FROM big')" = 200000 ] || fail "a large file: rows lost"
 run 1 "a NUL far into a file" sql load nul.csv nul.db
 has err "nul.csv:150001:11: a NUL byte" || fail "a NUL far into a file: line and column not named"
+
+# What was loaded is what `tables` lists through the protocol pool; a missing file is neither listed nor made.
+run 0 "tables of the loaded file" tables loaded.db
+[ "$(cat out)" = people ] || fail "tables of the loaded file: not just the loaded table"
+run 1 "tables of a missing file" tables missing.db
+[ -e missing.db ] && fail "tables of a missing file: the file was created"
 
 [ "$failures" = 0 ] && echo "all sql load cases passed"
 exit "$((failures > 0))"
