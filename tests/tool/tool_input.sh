@@ -6,16 +6,7 @@
 set -euo pipefail
 tool=$1
 sqlite=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    printf 'FAIL %s\n' "$1"
-    [ -f "$work/out" ] && { echo '--- stdout'; head -c 2000 "$work/out"; echo; }
-    [ -f "$work/err" ] && { echo '--- stderr'; head -c 2000 "$work/err"; echo; }
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/support.sh"
 # run STATUS NAME ARGS...: runs the tool, output in $work/out and $work/err, and checks the exit status.
 run() {
     local want=$1 name=$2 status=0

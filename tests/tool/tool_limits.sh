@@ -6,17 +6,8 @@
 set -euo pipefail
 tool=$(realpath "$1")
 config=$(realpath "$2")/connection-limits.xml
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/support.sh"
 cd "$work"
-failures=0
-
-fail() {
-    printf 'FAIL %s\n' "$1"
-    [ -f out ] && { echo '--- stdout'; head -c 2000 out; echo; }
-    [ -f err ] && { echo '--- stderr'; head -c 2000 err; echo; }
-    failures=$((failures + 1))
-}
 # expect STATUS NAME TEXT ARGS...: runs the tool and checks the exit status and that TEXT is in its output.
 expect() {
     local want=$1 name=$2 text=$3 status=0

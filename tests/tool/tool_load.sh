@@ -6,17 +6,8 @@
 set -euo pipefail
 tool=$(realpath "$1")
 sqlite=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/support.sh"
 cd "$work"
-failures=0
-
-fail() {
-    printf 'FAIL %s\n' "$1"
-    [ -f out ] && { echo '--- stdout'; head -c 2000 out; echo; }
-    [ -f err ] && { echo '--- stderr'; head -c 2000 err; echo; }
-    failures=$((failures + 1))
-}
 # run STATUS NAME ARGS...: runs the tool with output in out and err, and checks the exit status.
 run() {
     local want=$1 name=$2 status=0
