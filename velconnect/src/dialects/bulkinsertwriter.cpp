@@ -96,7 +96,9 @@ template <class Text> TString& BasicBulkInsertWriter<Text>::RowText() {
         return m_row;
 }
 
-template <class Text> void BasicBulkInsertWriter<Text>::AppendValue(TString& row, const DataValue& value) {
+// Inline: called for every value, and an exported member is otherwise called through the symbol table.
+template <class Text>
+inline void BasicBulkInsertWriter<Text>::AppendValue(TString& row, const DataValue& value) {
     // A tuple leaves a formatter's result as it was; the dialect writes it with a fresh formatter.
     if (value.IsTuple()) {
         row += m_dialect.FormatDataValue(value);
