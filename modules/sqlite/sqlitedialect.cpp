@@ -1,5 +1,6 @@
 #include "sqlitedialect.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,10 +11,28 @@ const char* const kSQLiteDialectSource = "connectors/velconnect/main/db/SQLiteDi
 
 const Type kDateTypes[] = {TYPE_DATE, TYPE_DATETIME};
 
-// Writes `value` as exactly `digits` decimal digits (zero-padded) and moves `to` past them.
-void PutDigits(QChar*& to, int value, int digits) {
-    for (int i = digits - 1; i >= 0; --i, value /= 10)
-        to[i] = QLatin1Char(char('0' + value % 10));
+// "00" to "99", so that digits are written two per division.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = char('0' + i / 10);
+            text[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// Writes `value`, which is below 10^digits, as exactly `digits` decimal digits (zero-padded) and moves `to`
+// past them.
+void PutDigits(QChar*& to, unsigned value, int digits) {
+    for (int i = digits; i >= 2; i -= 2, value /= 100) {
+        const char* pair = kDigitPairs.text + 2 * (value % 100);
+        to[i - 2] = QLatin1Char(pair[0]);
+        to[i - 1] = QLatin1Char(pair[1]);
+    }
+    if (digits % 2)
+        to[0] = QLatin1Char(char('0' + value));
     to += digits;
 }
 
@@ -49,7 +68,7 @@ public:
         bool spelledOut = false;
         for (int i = 0; i < n; ++i) {
             quotes += from[i] == u'\'' ? 1 : 0;
-            spelledOut = spelledOut || IsSpelledOut(from[i]);
+            spelledOut |= IsSpelledOut(from[i]);
         }
         if (spelledOut) {
             WriteWithCharCalls(value);
@@ -57,10 +76,14 @@ public:
         }
         QChar* to = Extend(n + quotes + 2);
         *to++ = u'\'';
-        for (int i = 0; i < n; ++i) {
-            *to++ = from[i];
-            if (from[i] == u'\'')
-                *to++ = u'\'';
+        if (quotes == 0) {
+            to = std::copy(from, from + n, to); // the common case: copied whole
+        } else {
+            for (int i = 0; i < n; ++i) {
+                *to++ = from[i];
+                if (from[i] == u'\'')
+                    *to++ = u'\'';
+            }
         }
         *to = u'\'';
     }
@@ -151,21 +174,21 @@ private:
         }
         QChar* to = Extend(withTime ? (v.millisecond ? 25 : 21) : 12);
         *to++ = u'\'';
-        PutDigits(to, v.year, 4);
+        PutDigits(to, unsigned(v.year), 4);
         *to++ = u'-';
-        PutDigits(to, v.month, 2);
+        PutDigits(to, unsigned(v.month), 2);
         *to++ = u'-';
-        PutDigits(to, v.day, 2);
+        PutDigits(to, unsigned(v.day), 2);
         if (withTime) {
             *to++ = u' ';
-            PutDigits(to, v.hour, 2);
+            PutDigits(to, unsigned(v.hour), 2);
             *to++ = u':';
-            PutDigits(to, v.minute, 2);
+            PutDigits(to, unsigned(v.minute), 2);
             *to++ = u':';
-            PutDigits(to, v.second, 2);
+            PutDigits(to, unsigned(v.second), 2);
             if (v.millisecond) {
                 *to++ = u'.';
-                PutDigits(to, v.millisecond, 3);
+                PutDigits(to, unsigned(v.millisecond), 3);
             }
         }
         *to = u'\'';

@@ -280,4 +280,35 @@ TEST(SQLiteBulkInsert, RowsHoldEachValueAsItsLiteral) {
     EXPECT_EQ(text.substr(text.find("VALUES")), "VALUES\t(" + values + "),\n\t(" + values + ")");
     EXPECT_EQ(dialect.FormatBulkInsertUtf8("t", columns, {row, row}, 0), std::vector<std::string>{text});
 }
+
+// Every field keeps its zero padding and its digits in order, from the smallest values to the largest.
+TEST(SQLiteBulkInsert, DatesKeepEveryDigitInPlace) {
+    const SQLiteDialect dialect;
+    const struct {
+        int year, month, day, hour, minute, second, millisecond;
+        bool withTime;
+        const char* literal;
+    } cases[] = {
+        {1, 1, 1, 0, 0, 0, 0, false, "'0001-01-01'"},
+        {9999, 12, 31, 0, 0, 0, 0, false, "'9999-12-31'"},
+        {1000, 10, 10, 0, 0, 0, 0, false, "'1000-10-10'"},
+        {1, 1, 1, 0, 0, 0, 0, true, "'0001-01-01 00:00:00'"},
+        {1999, 9, 9, 9, 9, 9, 999, true, "'1999-09-09 09:09:09.999'"},
+        {2024, 12, 31, 23, 59, 59, 100, true, "'2024-12-31 23:59:59.100'"},
+        {2024, 12, 31, 23, 59, 59, 10, true, "'2024-12-31 23:59:59.010'"},
+        {2024, 12, 31, 23, 59, 59, 1, true, "'2024-12-31 23:59:59.001'"},
+        {2024, 12, 31, 23, 59, 59, 0, true, "'2024-12-31 23:59:59'"},
+    };
+    for (const auto& c : cases) {
+        DateTime when;
+        when.year = c.year, when.month = c.month, when.day = c.day;
+        when.hour = c.hour, when.minute = c.minute, when.second = c.second, when.millisecond = c.millisecond;
+        const DataValue value = c.withTime ? DataValue::MakeDateTime(when) : DataValue::MakeDate(when);
+        const SQL::Columns columns = {SQL::ColumnDefinition("d", value.GetType())};
+        const std::vector<TString> statements = dialect.FormatBulkInsert("t", columns, {{value}}, 0);
+        ASSERT_EQ(statements.size(), 1u);
+        EXPECT_EQ(statements[0].ToUtf8(), "INSERT INTO t (\"d\")\nVALUES\t(" + std::string(c.literal) + ")")
+            << c.literal;
+    }
+}
 } // namespace

@@ -96,7 +96,9 @@ template <class Text> TString& BasicBulkInsertWriter<Text>::RowText() {
         return m_row;
 }
 
-template <class Text> void BasicBulkInsertWriter<Text>::AppendValue(TString& row, const DataValue& value) {
+// Inline: called for every value, and an exported member is otherwise called through the symbol table.
+template <class Text>
+inline void BasicBulkInsertWriter<Text>::AppendValue(TString& row, const DataValue& value) {
     // A tuple leaves a formatter's result as it was; the dialect writes it with a fresh formatter.
     if (value.IsTuple()) {
         row += m_dialect.FormatDataValue(value);
@@ -108,8 +110,8 @@ template <class Text> void BasicBulkInsertWriter<Text>::AppendValue(TString& row
 }
 
 template <class Text> void BasicBulkInsertWriter<Text>::StartStatement() {
+    // Reserved by the statement's first row: a writer that is finished holds no room it may never use.
     Assign(m_text, m_header);
-    Reserve(m_text, m_reserve);
 }
 
 template <class Text> void BasicBulkInsertWriter<Text>::Add(const SQL::Tuple& values) {
@@ -117,6 +119,8 @@ template <class Text> void BasicBulkInsertWriter<Text>::Add(const SQL::Tuple& va
     const size_t rowStart = Length(m_text);
     size_t valuesStart = rowStart;
     TString& row = RowText();
+    if (m_rowsInStatement == 0 && m_reserve)
+        Reserve(m_text, m_reserve);
     try {
         if (m_rowsInStatement > 0)
             AppendAscii(m_text, ",\n\t(", 4);
@@ -163,6 +167,7 @@ template <class Text> void BasicBulkInsertWriter<Text>::Add(const SQL::Tuple& va
         Truncate(m_text, m_lastFitting);
         m_sink(std::move(m_text));
         StartStatement();
+        Reserve(m_text, m_reserve);
         m_text += rowText;
         if (Length(m_text) < m_maxLength) {
             m_lastFitting = Length(m_text);

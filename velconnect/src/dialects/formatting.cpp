@@ -26,12 +26,9 @@ TString& BaseDialect::DataValueFormatter::Output() {
     return m_result;
 }
 
-QChar* BaseDialect::DataValueFormatter::Extend(int size) {
-    if (!m_target) {
-        m_result.resize(size);
-        return m_result.data();
-    }
-    return m_target->AppendRoom(size);
+QChar* BaseDialect::DataValueFormatter::ExtendResult(int size) {
+    m_result.resize(size);
+    return m_result.data();
 }
 
 void BaseDialect::DataValueFormatter::Write(const QString& text) {

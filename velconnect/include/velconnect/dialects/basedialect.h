@@ -61,8 +61,9 @@ public:
         void AllowAppending(const std::type_info& formatterClass) { m_appendingClass = &formatterClass; }
         // The text to add the value's pieces to: the emptied result, or the append target.
         TString& Output();
-        // Room for `size` more characters of the value, to be written in place.
-        QChar* Extend(int size);
+        // Room for `size` more characters of the value, to be written in place. Inline: a statement
+        // writer asks for room several times per row.
+        QChar* Extend(int size) { return m_target ? m_target->AppendRoom(size) : ExtendResult(size); }
         // The whole value at once.
         void Write(const QString& text);
 
@@ -70,6 +71,8 @@ public:
         TString m_result;
 
     private:
+        QChar* ExtendResult(int size);
+
         TString* m_target = nullptr;
         const std::type_info* m_appendingClass = nullptr;
     };
