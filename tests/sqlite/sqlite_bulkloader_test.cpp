@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -56,6 +57,19 @@ protected:
 
     size_t Count(const char* table) {
         return size_t(db.QueryValue(TString("SELECT count(*) FROM \"") + table + "\"").integer);
+    }
+
+    // The loaded table holds `rowCount` rows, each value as the INSERT text stored it in "text".
+    void ExpectLoadedRowsEqualTheTextRows(size_t rowCount,
+                                          const std::function<std::string(size_t)>& caseName) {
+        const auto expected = db.Query("SELECT * FROM \"text\" ORDER BY rowid");
+        const auto actual = db.Query("SELECT * FROM \"loaded\" ORDER BY rowid");
+        ASSERT_EQ(rowCount, expected.size());
+        ASSERT_EQ(rowCount, actual.size());
+        for (size_t r = 0; r < rowCount; ++r)
+            for (size_t c = 0; c < columns.size(); ++c)
+                ExpectSameValue(expected[r][c], actual[r][c],
+                                "case " + caseName(r) + ", column " + columns[c].name.ToUtf8());
     }
 
     bool Exists(const char* table) {
@@ -142,14 +156,7 @@ TEST_F(SQLiteBulkLoaderTest, LoadedRowsEqualTheRowsTheInsertTextStores) {
     loader.Commit();
     EXPECT_EQ(rows.size(), loader.RowCount());
 
-    const auto expected = db.Query("SELECT * FROM \"text\" ORDER BY rowid");
-    const auto actual = db.Query("SELECT * FROM \"loaded\" ORDER BY rowid");
-    ASSERT_EQ(rows.size(), expected.size());
-    ASSERT_EQ(rows.size(), actual.size());
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < columns.size(); ++c)
-            ExpectSameValue(expected[r][c], actual[r][c],
-                            "case " + std::to_string(r) + ", column " + columns[c].name.ToUtf8());
+    ExpectLoadedRowsEqualTheTextRows(rows.size(), [](size_t r) { return std::to_string(r); });
 }
 
 // Texts set as UTF-8 bytes store what the INSERT text stores for the same strings, also in columns whose
@@ -190,14 +197,7 @@ TEST_F(SQLiteBulkLoaderTest, TextsSetAsUtf8EqualTheStringsTheInsertTextStores) {
     loader.Commit();
     EXPECT_EQ(cases.size(), loader.RowCount());
 
-    const auto expected = db.Query("SELECT * FROM \"text\" ORDER BY rowid");
-    const auto actual = db.Query("SELECT * FROM \"loaded\" ORDER BY rowid");
-    ASSERT_EQ(cases.size(), expected.size());
-    ASSERT_EQ(cases.size(), actual.size());
-    for (size_t r = 0; r < cases.size(); ++r)
-        for (size_t c = 0; c < columns.size(); ++c)
-            ExpectSameValue(expected[r][c], actual[r][c],
-                            "case " + cases[r].second + ", column " + columns[c].name.ToUtf8());
+    ExpectLoadedRowsEqualTheTextRows(cases.size(), [&](size_t r) { return cases[r].second; });
 }
 
 struct FailureCase {
