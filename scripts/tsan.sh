@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 build_dir=build-tsan
 targets=(test_attributes_concurrency test_core test_capabilities test_dialects test_registry test_connectors test_postgres
          test_protocols_concurrency)
-tests='^(AttributesConcurrency\.|InitOnce\.|XmlConcurrency\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.|RegistryThreads\.|ConnectorsTest\.TheProcessRegistry|PostgresFailures\.Cancel(FromAnotherThread|APipelineFromAnotherThread)|ProtocolPoolConcurrency\.)'
+tests='^(AttributesConcurrency\.|InitOnce\.|LeanMutex\.|XmlConcurrency\.|DataSourceCapabilityNamesDeathTest\.ConcurrentFirstCalls|SQLDialectThreads\.|RegistryThreads\.|ConnectorsTest\.TheProcessRegistry|PostgresFailures\.Cancel(FromAnotherThread|APipelineFromAnotherThread)|ProtocolPoolConcurrency\.)'
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
         -DVELCONNECT_SANITIZE=thread -DVELCONNECT_BENCHMARKS=OFF

@@ -119,7 +119,17 @@ void ResetIn(Flags& f) {
     f.set.clear();
 }
 
-thread_local std::shared_ptr<SessionContext> tCurrentSession;
+} // namespace
+
+namespace VelorixTls::Detail {
+thread_local SessionContext* tCurrentSession VELORIX_STATIC_TLS = nullptr;
+} // namespace VelorixTls::Detail
+
+using VelorixTls::Detail::tCurrentSession;
+
+namespace {
+// Keeps the thread's session alive; VelorixTls::Detail::tCurrentSession points at it.
+thread_local std::shared_ptr<SessionContext> tSessionHolder;
 
 const Named<ProcessKind> kProcessKinds[] = {
     {"desktop", ProcessKind::Desktop},
@@ -501,15 +511,11 @@ bool UseCyberArkClient() {
 } // namespace velorix::appoptions
 
 std::shared_ptr<SessionContext> SessionContext::Current() {
-    return tCurrentSession;
+    return tSessionHolder;
 }
 
 bool SessionContext::HasSessionContext() {
     return tCurrentSession != nullptr;
-}
-
-SessionContext* SessionContext::TryGet() {
-    return tCurrentSession.get();
 }
 
 SessionContext& SessionContext::Get() {
@@ -532,12 +538,14 @@ TString GetValue(const TString& name) {
 }
 } // namespace CoreThreadContext
 
-SessionScope::SessionScope(std::shared_ptr<SessionContext> session) : m_previous(std::move(tCurrentSession)) {
-    tCurrentSession = std::move(session);
+SessionScope::SessionScope(std::shared_ptr<SessionContext> session) : m_previous(std::move(tSessionHolder)) {
+    tSessionHolder = std::move(session);
+    tCurrentSession = tSessionHolder.get();
 }
 
 SessionScope::~SessionScope() {
-    tCurrentSession = std::move(m_previous);
+    tSessionHolder = std::move(m_previous);
+    tCurrentSession = tSessionHolder.get();
 }
 
 namespace LanguageUtils {

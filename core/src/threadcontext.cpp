@@ -3,9 +3,17 @@
 #include <atomic>
 #include <thread>
 
+namespace VelorixTls::Detail {
+thread_local ThreadContext* tThreadContext VELORIX_STATIC_TLS = nullptr;
+} // namespace VelorixTls::Detail
+
+using VelorixTls::Detail::tThreadContext;
+
 namespace {
-thread_local ThreadContext* tThreadContext = nullptr;
 std::atomic<uint64_t> sNextContextId{1};
+// Set on the thread that marked itself the main thread, so every other thread answers without asking for
+// its id.
+thread_local bool tMarkedDesktopMainThread VELORIX_STATIC_TLS = false;
 // A default-constructed id belongs to no thread, so nothing is the main thread until one is marked.
 std::atomic<std::thread::id> sDesktopMainThread{};
 } // namespace
@@ -13,12 +21,6 @@ std::atomic<std::thread::id> sDesktopMainThread{};
 bool ThreadContext::IsSet() {
     return tThreadContext != nullptr;
 }
-
-namespace VelorixTls {
-ThreadContext* GetThreadContext() {
-    return tThreadContext;
-}
-} // namespace VelorixTls
 
 ThreadContextScope::ThreadContextScope() : ThreadContextScope(sNextContextId.fetch_add(1)) {}
 
@@ -33,9 +35,10 @@ ThreadContextScope::~ThreadContextScope() {
 namespace TSystem {
 void SetDesktopMainThread() {
     sDesktopMainThread = std::this_thread::get_id();
+    tMarkedDesktopMainThread = true;
 }
 
 bool IsDesktopMainThread() {
-    return sDesktopMainThread.load() == std::this_thread::get_id();
+    return tMarkedDesktopMainThread && sDesktopMainThread.load() == std::this_thread::get_id();
 }
 } // namespace TSystem

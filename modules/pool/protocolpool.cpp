@@ -20,7 +20,7 @@ struct ProtocolPool::Source {
     int open = 0;
     std::vector<Idle> idle; // the most recently returned last
     int waiting = 0;
-    std::condition_variable freed;
+    std::condition_variable_any freed;
 };
 
 namespace {
@@ -43,6 +43,24 @@ namespace {
             .arg(limit)
             .arg(static_cast<long long>(waited.count())),
         description);
+}
+
+// Copies of one description share every text and list their entries in the same order: a host usually
+// checks out with such a copy, and telling that costs a pointer comparison per text.
+bool SharesEveryText(const ConnectionInfo& a, const ConnectionInfo& b) {
+    if (a.size() != b.size())
+        return false;
+    for (auto ai = a.begin(), bi = b.begin(); ai != a.end(); ++ai, ++bi)
+        if (!ai->first.isSharedWith(bi->first) || !ai->second.isSharedWith(bi->second))
+            return false;
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void LogForeignProtocol(const IProtocol& protocol, uint64_t contextId) {
+    LogMessage(Severity::Warning, TFormatString("ProtocolPool: protocol-id=%1 from context %2 was not handed "
+                                                "out by this pool; it is closed, not kept")
+                                      .arg(static_cast<long long>(protocol.GetProtocolId()))
+                                      .arg(static_cast<unsigned long long>(contextId)));
 }
 } // namespace
 
@@ -103,8 +121,9 @@ ProtocolPool::~ProtocolPool() {
 }
 
 ProtocolPool::Source& ProtocolPool::SourceFor(const ConnectionInfo& connection) {
-    // A host checks the same description out again and again, usually as copies sharing their texts.
-    if (m_lastDescription && DescriptionEqual()(connection, *m_lastDescription))
+    // A host checks the same description out again and again.
+    if (m_lastDescription && (SharesEveryText(connection, *m_lastDescription) ||
+                              DescriptionEqual()(connection, *m_lastDescription)))
         return *m_lastSource;
     if (const auto it = m_sources.find(connection); it != m_sources.end()) {
         m_lastDescription = &it->first;
@@ -233,11 +252,7 @@ void ProtocolPool::ReleaseProtocol(RefCntPtr<IProtocol> protocol, uint64_t conte
     }
     if (!membership || !membership->handedOut) {
         lock.unlock();
-        LogMessage(Severity::Warning,
-                   TFormatString("ProtocolPool: protocol-id=%1 from context %2 was not handed "
-                                 "out by this pool; it is closed, not kept")
-                       .arg(static_cast<long long>(protocol->GetProtocolId()))
-                       .arg(static_cast<unsigned long long>(contextId)));
+        LogForeignProtocol(*protocol, contextId);
         return;
     }
     membership->handedOut = false;

@@ -10,6 +10,7 @@
 #include "velconnect/registry/registry.h"
 
 #include "core/protocolpool.h"
+#include "core/sync.h"
 
 #include <chrono>
 #include <functional>
@@ -80,7 +81,7 @@ private:
     Opener m_opener;
     RefCntPtr<ConnectionConfig> m_limits;
     std::chrono::milliseconds m_waitTimeout;
-    std::mutex m_mutex;
+    LeanMutex m_mutex;
     std::vector<std::unique_ptr<Source>> m_ownedSources;
     // Keyed both by descriptions as callers give them and by their normal form, which may differ.
     std::unordered_map<ConnectionInfo, Source*, DescriptionHash, DescriptionEqual> m_sources;

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <cstdlib>
+#include <thread>
 
 TEST(Errors, LogicExceptionCarriesConditionSourceAndStableTag) {
     try {
@@ -117,13 +118,23 @@ TEST(Context, SessionScopeIsPerThreadAndNests) {
     {
         SessionScope a(outer);
         EXPECT_EQ(CoreThreadContext::GetValue("locale"), TString("de_DE"));
+        EXPECT_EQ(SessionContext::TryGet(), outer.get());
+        EXPECT_EQ(SessionContext::Current(), outer);
+        std::thread([] {
+            EXPECT_EQ(SessionContext::TryGet(), nullptr);
+            EXPECT_EQ(SessionContext::Current(), nullptr);
+        }).join();
         {
             SessionScope b(nullptr);
             EXPECT_FALSE(CoreThreadContext::HasSessionId());
+            EXPECT_EQ(SessionContext::TryGet(), nullptr);
         }
         EXPECT_TRUE(CoreThreadContext::HasSessionId());
+        EXPECT_EQ(SessionContext::TryGet(), outer.get());
     }
     EXPECT_FALSE(CoreThreadContext::HasSessionId());
+    EXPECT_EQ(SessionContext::TryGet(), nullptr);
+    EXPECT_EQ(SessionContext::Current(), nullptr);
 }
 
 TEST(Context, ClosestSupportedLanguage) {

@@ -51,6 +51,19 @@ TEST(RefCount, FreedWhenLastPointerGoes) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST(RefCount, AnObjectTakenFromNewIsCountedOnceAndFreedWithItsLastPointer) {
+    std::atomic<int> deaths{0};
+    {
+        RefCntPtr<Counted> a = RefCntPtr<Counted>::FromNew(new Counted(deaths));
+        EXPECT_EQ(a->GetReferenceCount(), 1);
+        RefCntPtr<Counted> b = a;
+        EXPECT_EQ(a->GetReferenceCount(), 2);
+        a.reset();
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST(RefCount, RefusesToOverflowInsteadOfWrapping) {
     // Every counted class counts through this step; reaching the limit by calls would take two billion.
     std::atomic<int32_t> count{std::numeric_limits<int32_t>::max() - 1};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: check_install.sh CMAKE BUILD_DIR CONSUMER_SOURCE_DIR [COMPILER_FLAGS]
 # Installs BUILD_DIR into a fresh prefix, runs the installed tool there (it must load every module from the
-# prefix), then configures, builds and runs the consumer project against that prefix.
+# prefix), then configures, builds and runs the consumer project against that prefix, and loads every
+# installed library with dlopen from a program linked to none of them.
 set -euo pipefail
 cmake=$1 build=$2 consumer=$3 flags=${4:-}
 work=$(mktemp -d)
@@ -32,3 +33,4 @@ done
     { cat "$work/configure.log"; exit 1; }
 "$cmake" --build "$work/consumer" >"$work/build.log" || { cat "$work/build.log"; exit 1; }
 "$work/consumer/consumer"
+"$work/consumer/late_loader" "$prefix"/lib*/libvel*.so

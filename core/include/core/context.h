@@ -4,6 +4,7 @@
 // and environment variables) sets these; the library only reads them.
 
 #include "core/text.h"
+#include "core/threadcontext.h"
 
 #include <cstdint>
 #include <map>
@@ -185,6 +186,12 @@ bool UseCyberArkClient();
 } // namespace velorix::appoptions
 
 class IProtocolPool;
+struct SessionContext;
+
+namespace VelorixTls::Detail {
+// The session that SessionScope made the thread's, read inline (see VELORIX_STATIC_TLS).
+extern thread_local SessionContext* tCurrentSession VELORIX_STATIC_TLS;
+} // namespace VelorixTls::Detail
 
 // What a session may use; 0 means the session sets no limit of its own.
 struct SessionResourceLimits {
@@ -203,7 +210,7 @@ struct SessionContext {
     static std::shared_ptr<SessionContext> Current();
     static bool HasSessionContext();
     // The calling thread's session, or null; for hot paths that would otherwise ask twice.
-    static SessionContext* TryGet();
+    static SessionContext* TryGet() { return VelorixTls::Detail::tCurrentSession; }
     // The calling thread's session; a logic error when there is none (ask HasSessionContext first).
     static SessionContext& Get();
     const SessionResourceLimits& GetResourceLimits() const { return resourceLimits; }

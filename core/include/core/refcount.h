@@ -82,6 +82,10 @@ protected:
     virtual ~RefCntObject() = default;
 
 private:
+    template <class> friend class RefCntPtr;
+    // Nothing else can reach an object that was just made: its first count needs no atomic step.
+    void CountFirstReference() const { m_refCount.store(1, std::memory_order_relaxed); }
+
     mutable std::atomic<int32_t> m_refCount{0};
 };
 
@@ -102,6 +106,13 @@ public:
             m_p->AddReference();
     }
     RefCntPtr(const RefCntPtr& o) : RefCntPtr(o.m_p) {}
+    // For an object just made with new, counted by nobody yet (a RefCntObject).
+    static RefCntPtr FromNew(T* p) {
+        RefCntPtr r;
+        r.m_p = p;
+        p->CountFirstReference();
+        return r;
+    }
     RefCntPtr(RefCntPtr&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     template <class U> RefCntPtr(const RefCntPtr<U>& o) : RefCntPtr(o.get()) {}
     ~RefCntPtr() { reset(); }

@@ -3,6 +3,8 @@
 
 #include <boost/any.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <shared_mutex>
@@ -21,6 +23,39 @@ public:
 
 private:
     std::recursive_mutex m_mutex;
+};
+
+// A mutex for short sections taken on every call of a hot path: taking and letting go of it uncontended is
+// one atomic step each, inline. A thread that finds it taken sleeps until it is let go. Not recursive.
+class LeanMutex {
+public:
+    LeanMutex() = default;
+    LeanMutex(const LeanMutex&) = delete;
+    LeanMutex& operator=(const LeanMutex&) = delete;
+
+    void lock() {
+        if (!try_lock())
+            LockContended();
+    }
+    bool try_lock() {
+        uint32_t expected = kFree;
+        return m_state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire,
+                                               std::memory_order_relaxed);
+    }
+    void unlock() {
+        if (m_state.exchange(kFree, std::memory_order_release) == kTakenWithSleepers)
+            WakeOne();
+    }
+
+private:
+    static constexpr uint32_t kFree = 0;
+    static constexpr uint32_t kTaken = 1;
+    static constexpr uint32_t kTakenWithSleepers = 2;
+
+    void LockContended();
+    void WakeOne();
+
+    std::atomic<uint32_t> m_state{kFree};
 };
 
 class AutoSynchronize {

@@ -15,9 +15,20 @@ private:
     uint64_t m_id;
 };
 
+// Thread-local state read on every protocol hand-out and return lives in static TLS, so any library reads it
+// inline in a couple of instructions. It is a few bytes: a process that loads the core with dlopen takes
+// them from the C library's reserve for such libraries.
+#define VELORIX_STATIC_TLS __attribute__((tls_model("initial-exec")))
+
 namespace VelorixTls {
+namespace Detail {
+extern thread_local ThreadContext* tThreadContext VELORIX_STATIC_TLS;
+} // namespace Detail
+
 // The calling thread's context, or null.
-ThreadContext* GetThreadContext();
+inline ThreadContext* GetThreadContext() {
+    return Detail::tThreadContext;
+}
 } // namespace VelorixTls
 
 // Gives the calling thread a context for its lifetime and restores the previous one afterwards. Without an

@@ -22,6 +22,13 @@ void LogReleaseError(const TString& message) {
         ConnectivityErrorInfo(DataSourceExceptionType::Unknown));
 }
 
+// Without a context (a logic error) or on the UI thread: kept out of the way of every other hand-out.
+[[gnu::noinline, gnu::cold]] uint64_t ContextIdOnAnUnusualThread(const ThreadContext* context) {
+    VEL_LOGIC_ASSERT(context, "ThreadContext::IsSet()", kSource);
+    LogMessage(Severity::Debug, "Protocol acquired on the UI thread.");
+    return context->GetId();
+}
+
 // Under AddressSanitizer every owner goes to the allocator, so a handle used after its owner is gone is
 // still caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,7 +51,7 @@ struct KeptOwners {
     bool guarded; // the guard below is constructed
     bool closed;
 };
-thread_local KeptOwners tKeptOwners;
+thread_local KeptOwners tKeptOwners VELORIX_STATIC_TLS;
 
 struct KeptOwnersGuard {
     ~KeptOwnersGuard() {
@@ -81,9 +88,8 @@ ProtocolOwner::ProtocolOwner(RefCntPtr<IProtocol> protocol)
 
 uint64_t ProtocolOwner::CurrentContextId() {
     const ThreadContext* context = VelorixTls::GetThreadContext();
-    VEL_LOGIC_ASSERT(context, "ThreadContext::IsSet()", kSource);
-    if (TSystem::IsDesktopMainThread())
-        LogMessage(Severity::Debug, "Protocol acquired on the UI thread.");
+    if (!context || TSystem::IsDesktopMainThread())
+        return ContextIdOnAnUnusualThread(context);
     return context->GetId();
 }
 
@@ -113,7 +119,7 @@ ProtocolOwner::~ProtocolOwner() {
 ProtocolRef::ProtocolRef() : ProtocolRef(RefCntPtr<IProtocol>()) {}
 
 ProtocolRef::ProtocolRef(RefCntPtr<IProtocol> protocol)
-    : m_protocolOwner(new ProtocolOwner(std::move(protocol))) {}
+    : m_protocolOwner(RefCntPtr<ProtocolOwner>::FromNew(new ProtocolOwner(std::move(protocol)))) {}
 
 ProtocolRef& ProtocolRef::operator=(ProtocolRef&& other) noexcept {
     std::swap(m_protocolOwner, other.m_protocolOwner);
