@@ -1,7 +1,8 @@
 // Connection limits and protocol hand-outs on their hot paths, each beside the plain alternative:
 // GetConnectionLimit over 1,000 rules against a hand-written loop over the same rules in the same order;
 // ProtocolRef copy and drop against a std::shared_ptr copy; a pool checkout and return of an idle protocol
-// against a push and pop of a mutex-guarded vector, with the part of it that any hand-out costs.
+// against a push and pop of a mutex-guarded vector, with the part of it that any hand-out costs; and both
+// again from two threads at once.
 #include "fakeprotocol.h"
 #include "protocolpool.h"
 
@@ -118,9 +119,25 @@ void BM_PoolCheckoutAndReturn(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolCheckoutAndReturn);
 
-void BM_GuardedVectorPopAndPush(benchmark::State& state) {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<int>> idle{std::make_shared<int>(1)};
+// Every thread of a run checks out of one pool (its threads share the session); a pool and its idle
+// protocols are made once per run, before the threads start, and kept for the next run.
+void BM_PoolCheckoutAndReturn_Shared(benchmark::State& state) {
+    static const ConnectionInfo connection{{"class", "fake"}, {"server", "db1"}};
+    static const auto pool = std::make_shared<ProtocolPool>(
+        [](const ConnectionInfo& c) { return RefCntPtr<IProtocol>(new FakeProtocol(c)); },
+        ConnectionConfigBuilder().GetOutput());
+    static const std::shared_ptr<SessionContext> session = SessionWithPool(pool);
+    const ThreadContextScope context;
+    const SessionScope scope(session);
+    for (auto _ : state) {
+        ProtocolRef ref = pool->Acquire(connection);
+        benchmark::DoNotOptimize(ref);
+    }
+}
+BENCHMARK(BM_PoolCheckoutAndReturn_Shared)->Threads(1)->Threads(2)->UseRealTime();
+
+void GuardedVectorPopAndPush(benchmark::State& state, std::mutex& mutex,
+                             std::vector<std::shared_ptr<int>>& idle) {
     for (auto _ : state) {
         std::shared_ptr<int> item;
         {
@@ -133,5 +150,19 @@ void BM_GuardedVectorPopAndPush(benchmark::State& state) {
         idle.push_back(std::move(item));
     }
 }
+
+void BM_GuardedVectorPopAndPush(benchmark::State& state) {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<int>> idle{std::make_shared<int>(1)};
+    GuardedVectorPopAndPush(state, mutex, idle);
+}
 BENCHMARK(BM_GuardedVectorPopAndPush);
+
+// One vector shared by the run's threads, with an item for each.
+void BM_GuardedVectorPopAndPush_Shared(benchmark::State& state) {
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<int>> idle{std::make_shared<int>(1), std::make_shared<int>(2)};
+    GuardedVectorPopAndPush(state, mutex, idle);
+}
+BENCHMARK(BM_GuardedVectorPopAndPush_Shared)->Threads(1)->Threads(2)->UseRealTime();
 } // namespace

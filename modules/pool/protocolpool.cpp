@@ -122,12 +122,11 @@ ProtocolPool::~ProtocolPool() {
 
 ProtocolPool::Source& ProtocolPool::SourceFor(const ConnectionInfo& connection) {
     // A host checks the same description out again and again.
-    if (m_lastDescription && (SharesEveryText(connection, *m_lastDescription) ||
-                              DescriptionEqual()(connection, *m_lastDescription)))
-        return *m_lastSource;
+    if (const SourceEntry* last = m_lastEntry.load(std::memory_order_relaxed);
+        last && DescriptionEqual()(connection, last->first))
+        return *last->second;
     if (const auto it = m_sources.find(connection); it != m_sources.end()) {
-        m_lastDescription = &it->first;
-        m_lastSource = it->second;
+        m_lastEntry.store(&*it, std::memory_order_release);
         return *it->second;
     }
     ConnectionInfo normalized = connection;
@@ -141,8 +140,9 @@ ProtocolPool::Source& ProtocolPool::SourceFor(const ConnectionInfo& connection) 
         source->description = normalized;
         source->limit = m_limits->GetConnectionLimit(normalized);
     }
-    m_sources.emplace(connection, source);
-    return *source;
+    const auto entry = m_sources.emplace(connection, source).first;
+    m_lastEntry.store(&*entry, std::memory_order_release);
+    return *entry->second;
 }
 
 ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection) {
@@ -156,8 +156,11 @@ ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection, const DateTi
 ProtocolRef ProtocolPool::Acquire(const ConnectionInfo& connection,
                                   const std::optional<DateTime>& freshnessTime) {
     std::optional<std::chrono::steady_clock::time_point> deadline; // the clock is read only to wait
+    // A copy of the description looked up last shares its texts with it (keys never change).
+    const SourceEntry* last = m_lastEntry.load(std::memory_order_acquire);
+    Source* const known = last && SharesEveryText(connection, last->first) ? last->second : nullptr;
     std::unique_lock lock(m_mutex);
-    Source& source = SourceFor(connection);
+    Source& source = known ? *known : SourceFor(connection);
     for (;;) {
         if (!source.idle.empty()) {
             RefCntPtr<IProtocol> protocol = std::move(source.idle.back().protocol);

@@ -12,6 +12,7 @@
 #include "core/protocolpool.h"
 #include "core/sync.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -72,6 +73,7 @@ private:
     };
 
     ProtocolRef Acquire(const ConnectionInfo& connection, const std::optional<DateTime>& freshnessTime);
+    // Called with the lock held.
     Source& SourceFor(const ConnectionInfo& connection);
     ProtocolRef HandOut(Source& source, RefCntPtr<IProtocol> protocol);
     void FreeSlot(Source& source);
@@ -81,17 +83,21 @@ private:
     Opener m_opener;
     RefCntPtr<ConnectionConfig> m_limits;
     std::chrono::milliseconds m_waitTimeout;
-    LeanMutex m_mutex;
-    std::vector<std::unique_ptr<Source>> m_ownedSources;
-    // Keyed both by descriptions as callers give them and by their normal form, which may differ.
-    std::unordered_map<ConnectionInfo, Source*, DescriptionHash, DescriptionEqual> m_sources;
-    // The description last looked up (a key of m_sources, which never lets one go) and its source.
-    const ConnectionInfo* m_lastDescription = nullptr;
-    Source* m_lastSource = nullptr;
-    std::unordered_map<const IProtocol*, Membership> m_members;
+    // The lock and what every checkout and return writes under it share a cache line; what checkouts only
+    // read has a line of its own.
+    alignas(64) LeanMutex m_mutex;
     // The protocol handed out last and its membership: a host usually gives back first what it took last.
     struct {
         const IProtocol* protocol = nullptr;
         Membership* membership = nullptr;
     } m_lastHandedOut;
+    std::vector<std::unique_ptr<Source>> m_ownedSources;
+    // Keyed both by descriptions as callers give them and by their normal form, which may differ.
+    std::unordered_map<ConnectionInfo, Source*, DescriptionHash, DescriptionEqual> m_sources;
+    // The entry of m_sources looked up last. The map never lets an entry go and its entries stay put, so a
+    // checkout reads it without the lock and, when it asks for the same description again, holds the lock
+    // only for the idle list.
+    using SourceEntry = std::pair<const ConnectionInfo, Source*>;
+    alignas(64) std::atomic<const SourceEntry*> m_lastEntry{nullptr};
+    std::unordered_map<const IProtocol*, Membership> m_members;
 };

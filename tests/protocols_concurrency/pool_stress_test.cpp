@@ -115,3 +115,50 @@ TEST(ProtocolPoolConcurrency, CheckoutsCopiesAndDropsAcrossThreadsAtTheLimit) {
     }
     EXPECT_EQ(uses, kThreads * kRounds);
 }
+
+// Threads switch between two descriptions and a copy of one built afresh (equal, sharing no text), so the
+// description looked up last keeps changing under checkouts that read it without the pool's lock. Each
+// checkout must get a protocol of the description it asked for.
+TEST(ProtocolPoolConcurrency, CheckoutsOfChangingDescriptionsGetTheirOwnProtocols) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 3000;
+    const ConnectionInfo first{{"class", "fake"}, {"server", "db1"}};
+    const ConnectionInfo second{{"class", "fake"}, {"server", "db2"}};
+    const auto pool = std::make_shared<ProtocolPool>(
+        [](const ConnectionInfo& c) { return RefCntPtr<IProtocol>(new FakeProtocol(c)); },
+        ConnectionConfigBuilder().GetOutput());
+    const auto session = SessionWithPool(pool);
+
+    std::atomic<int> wrongProtocols{0};
+    std::atomic<int> doubleCheckouts{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            ThreadContextScope context;
+            SessionScope scope(session);
+            for (int round = 0; round < kRounds; ++round) {
+                const int pick = (round + t) % 3;
+                const ConnectionInfo afresh{{"server", TString("db") + TString::Number(1)},
+                                            {"class", "fake"}};
+                const ConnectionInfo& asked = pick == 0 ? first : pick == 1 ? second : afresh;
+                ProtocolRef ref = pool->Acquire(asked);
+                auto* fake = static_cast<FakeProtocol*>(ref.Get());
+                if (fake->holders.fetch_add(1) != 0)
+                    ++doubleCheckouts;
+                if (ref->GetConnectionAttribute("server") != asked.at("server"))
+                    ++wrongProtocols;
+                fake->holders.fetch_sub(1);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(wrongProtocols.load(), 0);
+    EXPECT_EQ(doubleCheckouts.load(), 0);
+    for (const ConnectionInfo& description : {first, second}) {
+        const ProtocolPool::Counts counts = pool->GetCounts(description);
+        EXPECT_GE(counts.open, 1);
+        EXPECT_LE(counts.open, kThreads);
+        EXPECT_EQ(counts.idle, counts.open);
+    }
+}
