@@ -81,6 +81,13 @@ ConnectionConfig::~ConnectionConfig() = default;
 
 namespace {
 const TString kServer = "server";
+
+// Case folding maps each UTF-16 unit to one unit, so only a name of the same length can be equal; the name
+// is usually written exactly so, which is cheaper to tell than folding it.
+bool IsServerName(const TString& name) {
+    return name.size() == kServer.size() &&
+           (std::equal_to<TString>()(name, kServer) || name.Equals(kServer, 0));
+}
 } // namespace
 
 bool ConnectionConfig::MatchesConnectionConfig(const ConnectionInfo& rule,
@@ -95,8 +102,7 @@ bool ConnectionConfig::MatchesConnectionConfig(const ConnectionInfo& rule,
         if (it->second == value)
             continue;
         // A rule for server db1 covers db1.sales, and a rule for db1.sales covers db1.
-        if (!name.Equals(kServer, 0) ||
-            !(IsDottedPrefix(value, it->second) || IsDottedPrefix(it->second, value)))
+        if (!IsServerName(name) || !(IsDottedPrefix(value, it->second) || IsDottedPrefix(it->second, value)))
             return false;
     }
     return true;
