@@ -1,12 +1,11 @@
 #include "core/sync.h"
 
-#include <thread>
-
 #if defined(__linux__)
-#include <climits>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#else
+#include <thread>
 #endif
 
 namespace {
