@@ -80,17 +80,11 @@ bool ProtocolPool::DescriptionEqual::operator()(const ConnectionInfo& a, const C
         return false;
     if (a.size() > kPairwise)
         return a == b;
+    if (SharesEveryText(a, b))
+        return true;
     const auto same = [](const TString& x, const TString& y) {
-        // Copies of one description share their texts: no need to read them.
         return x.isSharedWith(y) || std::equal_to<TString>()(x, y);
     };
-    // Copies of one description list their entries in the same order: try that first.
-    auto ai = a.begin();
-    for (auto bi = b.begin(); ai != a.end() && same(ai->first, bi->first) && same(ai->second, bi->second);
-         ++ai, ++bi) {
-    }
-    if (ai == a.end())
-        return true;
     for (const auto& [name, value] : a) {
         const auto it =
             std::find_if(b.begin(), b.end(), [&](const auto& entry) { return same(entry.first, name); });
